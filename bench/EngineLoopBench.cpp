@@ -97,4 +97,44 @@ void BM_EngineLoopPass(benchmark::State& state) {
 // cost without memory stalls.
 BENCHMARK(BM_EngineLoopPass)->Arg(100000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The least a pass over the same tree can do: plain objects made in the same order, one virtual
+// call per node, a render-count compare and the children in a vector. The engine's pass is
+// measured against it.
+class MinimalNode {
+ public:
+  virtual ~MinimalNode() = default;
+  virtual void Call(int pass) {
+    if (pass == lastPass_) return;
+    lastPass_ = pass;
+    for (MinimalNode* child : children_) child->Call(pass);
+  }
+  std::vector<MinimalNode*> children_;
+
+ private:
+  int lastPass_ = -1;
+};
+
+void BM_MinimalTreePass(benchmark::State& state) {
+  const int kChannels = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<MinimalNode>> nodes(kChannels);
+  std::vector<int> pending = {0};
+  while (!pending.empty()) {
+    const int i = pending.back();
+    pending.pop_back();
+    nodes[i] = std::make_unique<MinimalNode>();
+    if (i > 0) nodes[(i - 1) / kFanOut]->children_.push_back(nodes[i].get());
+    for (int c = kFanOut; c >= 1; --c)
+      if (kFanOut * i + c < kChannels) pending.push_back(kFanOut * i + c);
+  }
+  int pass = 0;
+  for (auto _ : state) {
+    pass = pass == 30000 ? 0 : pass + 1;
+    nodes[0]->Call(pass);
+  }
+  state.counters["channels"] = kChannels;
+  state.counters["time_per_channel"] = benchmark::Counter(
+      kChannels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MinimalTreePass)->Arg(100000)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
