@@ -137,7 +137,7 @@ void ExpectNodeShape(const JsonValue& node) {
 TEST_F(InspectCommandTest, JsonIsOneValidDocumentWithTheTree) {
   ByteFixture f;
   f.Marker("VLTG").Int("CHCO", 1).Int("CHIX", 0).Text("CHNA", "Caf\xE9 \"q\" \\").Int("CHLC", 0);
-  const JsonValue doc = RunJson(WriteFile("cafe.cgr", ByteFixture::Compressed(f.Bytes())), 0);
+  const JsonValue doc = RunJson(WriteFile("cafe.cgr", Compressed(f.Bytes())), 0);
   ASSERT_EQ(doc.type, JsonValue::Type::Object);
   EXPECT_EQ(doc.Get("kind")->text, "container");
   EXPECT_TRUE(doc.Get("ok")->boolean);

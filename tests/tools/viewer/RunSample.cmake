@@ -1,7 +1,7 @@
 # Runs the viewer on the sample project in the build's installation layout and checks its exit
 # code and its report: every pass ran, and the example clock wrote its debug line.
-# -DVIEWER=<program> -DEMULATOR=<emulator or empty> -DFRAMES=<n>
-execute_process(COMMAND ${EMULATOR} ${VIEWER} --frames ${FRAMES} --stats sample/Sample.lmr
+# -DPROGRAM=<program> -DEMULATOR=<emulator or empty> -DFRAMES=<n>
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --frames ${FRAMES} --stats sample/Sample.lmr
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}")
 if(NOT result EQUAL 0)

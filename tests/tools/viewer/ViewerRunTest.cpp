@@ -4,7 +4,7 @@
 
 #include "LumenViewer.h"
 #include "ViewerOptions.h"
-#include "projects/ProjectFixture.h"
+#include "host/ProjectFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the exact bytes, the reading rules callers rely on, and reads that never pass the end.
 #include <cstring>
 
-#include "FilesFixture.h"
+#include "support/FilesFixture.h"
 
 namespace {
 

@@ -15,62 +15,11 @@
 #include "TestDataChannel.h"
 #include "Vexilon.h"
 #include "host/HostFixture.h"
+#include "support/ByteBuilder.h"
 
 namespace grouptest {
 
-// A tagged block stream written by hand: little-endian sizes and integers, GUIDs in their
-// stored layout, texts with their terminator.
-class Bytes {
- public:
-  Bytes& Marker(const char* tag) { return Raw(tag, 4); }
-  Bytes& Block(const char* tag, const void* data, size_t size) {
-    Raw(tag, 4);
-    U32(static_cast<uint32_t>(size));
-    return Raw(data, size);
-  }
-  Bytes& Int(const char* tag, int32_t value) {
-    uint8_t b[4];
-    Le(b, static_cast<uint32_t>(value));
-    return Block(tag, b, 4);
-  }
-  Bytes& Byte(const char* tag, uint8_t value) { return Block(tag, &value, 1); }
-  Bytes& Guid(const char* tag, const GUID& g) {
-    const std::vector<uint8_t> b = GuidBytes(g);
-    return Block(tag, b.data(), b.size());
-  }
-  Bytes& Text(const char* tag, const char* text) { return Block(tag, text, std::strlen(text) + 1); }
-  Bytes& Raw(const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    data_.insert(data_.end(), p, p + size);
-    return *this;
-  }
-  Bytes& U32(uint32_t value) {
-    uint8_t b[4];
-    Le(b, value);
-    return Raw(b, 4);
-  }
-  Bytes& Append(const Bytes& other) { return Raw(other.data_.data(), other.data_.size()); }
-
-  static std::vector<uint8_t> GuidBytes(const GUID& g) {
-    std::vector<uint8_t> b(16);
-    Le(b.data(), g.Data1);
-    b[4] = static_cast<uint8_t>(g.Data2);
-    b[5] = static_cast<uint8_t>(g.Data2 >> 8);
-    b[6] = static_cast<uint8_t>(g.Data3);
-    b[7] = static_cast<uint8_t>(g.Data3 >> 8);
-    std::memcpy(b.data() + 8, g.Data4, 8);
-    return b;
-  }
-
-  const std::vector<uint8_t>& data() const { return data_; }
-  size_t size() const { return data_.size(); }
-
- private:
-  static void Le(uint8_t* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-  }
-  std::vector<uint8_t> data_;
-};
+using Bytes = testbytes::ByteBuilder;
 
 // The engine block of an ordinary channel with no interface records and no pools, up to its
 // link count; the caller adds the link records and then EndChannel.

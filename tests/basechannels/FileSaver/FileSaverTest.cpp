@@ -1,6 +1,6 @@
 // Saving never leaves a truncated file where the previous one stood: the new file is written
 // beside it and takes its place only when it is complete.
-#include "FilesFixture.h"
+#include "support/FilesFixture.h"
 
 namespace {
 

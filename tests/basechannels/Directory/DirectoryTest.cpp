@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "FilesFixture.h"
+#include "support/FilesFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GraphFixture.h"
+#include "graph/GraphFixture.h"
 
 namespace graphtest {
 namespace {

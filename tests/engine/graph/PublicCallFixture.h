@@ -12,7 +12,7 @@
 #include "TestGoodChannel.h"
 #include "TestPluginTypes.h"
 #include "Vexilon.h"
-#include "projects/ProjectFixture.h"
+#include "host/ProjectFixture.h"
 
 namespace publiccalltest {
 

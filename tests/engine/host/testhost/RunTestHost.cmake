@@ -1,6 +1,6 @@
 # Runs the test host and checks both its exit code and what it printed.
-# -DHOST=<program> -DEMULATOR=<emulator or empty> -DPASSES=<n>
-execute_process(COMMAND ${EMULATOR} ${HOST} ${PASSES}
+# -DPROGRAM=<program> -DEMULATOR=<emulator or empty> -DPASSES=<n>
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${PASSES}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}")
 if(NOT result EQUAL 0)

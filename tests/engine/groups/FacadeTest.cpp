@@ -1,6 +1,6 @@
 // Without the file plug-ins the facades report once, at construction, and then answer every
 // operation with its default.
-#include "FilesFixture.h"
+#include "support/FilesFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // they are truncated, hostile or of an unknown translator.
 #include <cstring>
 
-#include "FilesFixture.h"
+#include "support/FilesFixture.h"
 
 namespace {
 
