@@ -3,21 +3,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "VltText.h"
+
 namespace {
 
 constexpr int kPassEvent = 0;
-
-// Pool names are compared ignoring case.
-bool NamesEqual(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a;
-    char y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-    if (x == '\0') return true;
-  }
-}
 
 }  // namespace
 
@@ -30,7 +20,7 @@ BackgroundLoaderChannel::~BackgroundLoaderChannel() {
 
 bool BackgroundLoaderChannel::SamePool(const PendingLoad& load, const char* poolName) const {
   if (poolName == nullptr) return !load.hasPoolName;
-  return load.hasPoolName && NamesEqual(load.poolName.c_str(), poolName);
+  return load.hasPoolName && vlt::EqualNoCase(load.poolName.c_str(), poolName);
 }
 
 bool BackgroundLoaderChannel::HandleIsLive(const PendingLoad& load) const {

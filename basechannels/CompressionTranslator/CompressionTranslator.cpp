@@ -5,30 +5,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "VltFileBlocks.h"
+
 namespace {
 
 // The uncompressed size is refused above this, and above what deflate can reach from the
 // compressed size (at most 1032 to 1), so that a hostile header cannot make a huge allocation.
 constexpr uint64_t kMaxOriginalSize = uint64_t{1} << 30;
 constexpr uint64_t kMaxDeflateRatio = 1032;
-
-// A "tag, size 4, value" block at the loader's position.
-bool ReadValueBlock(Vco_FileLoaderChannel* loader, const char* tag, uint32_t& value) {
-  if (!loader->GetInfoIfTag(tag) || loader->GetSizeDataBlock(false) != 4) return false;
-  uint8_t bytes[4];
-  if (!loader->CopyTagDataToPointer(bytes)) return false;
-  value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-  return true;
-}
-
-void SaveValueBlock(VltFileSaver* saver, const char* tag, uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  saver->SaveTag(tag);
-  saver->SaveBlockSize(4);
-  saver->SaveDataToFile(bytes, 4);
-}
 
 }  // namespace
 
@@ -37,11 +21,14 @@ CompressionTranslator::~CompressionTranslator() = default;
 
 bool CompressionTranslator::Translate(Vco_FileLoaderChannel* loader) {
   if (loader == nullptr) return false;
-  uint32_t originalSize = 0;
-  uint32_t packedSize = 0;
-  if (!ReadValueBlock(loader, "ZIOS", originalSize) ||
-      !ReadValueBlock(loader, "ZINS", packedSize) || !loader->GetInfoIfTag("ZICB"))
+  vcodec::FileBlockReader in(loader);
+  int32_t storedOriginal = 0;
+  int32_t storedPacked = 0;
+  if (!in.Has("ZIOS") || !in.ReadIntExact(&storedOriginal) || !in.Has("ZINS") ||
+      !in.ReadIntExact(&storedPacked) || !in.Has("ZICB"))
     return false;
+  const uint32_t originalSize = static_cast<uint32_t>(storedOriginal);
+  const uint32_t packedSize = static_cast<uint32_t>(storedPacked);
   // The stream block must hold exactly the announced bytes, and they must lie in the data.
   const int bufferSize = loader->GetBufferSize();
   if (bufferSize < 0 || packedSize > static_cast<uint32_t>(bufferSize) ||
@@ -69,22 +56,11 @@ bool CompressionTranslator::WrapData(const void* data, uint32_t size, VltFileSav
   if (compress2(packed.data(), &packedSize, size > 0 ? static_cast<const Bytef*>(data) : &kNothing,
                 size, Z_BEST_COMPRESSION) != Z_OK)
     return false;
-  // The GUID in its stored layout: 32-bit, two 16-bit parts little-endian, then eight bytes.
-  const GUID& type = VLT_COMPRESSION_TRANSLATOR_GUID;
-  uint8_t guid[16] = {
-      static_cast<uint8_t>(type.Data1),       static_cast<uint8_t>(type.Data1 >> 8),
-      static_cast<uint8_t>(type.Data1 >> 16), static_cast<uint8_t>(type.Data1 >> 24),
-      static_cast<uint8_t>(type.Data2),       static_cast<uint8_t>(type.Data2 >> 8),
-      static_cast<uint8_t>(type.Data3),       static_cast<uint8_t>(type.Data3 >> 8)};
-  for (int i = 0; i < 8; ++i) guid[8 + i] = type.Data4[i];
-  saver->SaveTag("VLTF");
-  saver->SaveBlockSize(16);
-  saver->SaveDataToFile(guid, 16);
-  SaveValueBlock(saver, "ZIOS", size);
-  SaveValueBlock(saver, "ZINS", static_cast<uint32_t>(packedSize));
-  saver->SaveTag("ZICB");
-  saver->SaveBlockSize(static_cast<uint32_t>(packedSize));
-  saver->SaveDataToFile(packed.data(), static_cast<uint32_t>(packedSize));
+  vcodec::FileBlockWriter<VltFileSaver> out(saver);
+  out.Guid("VLTF", VLT_COMPRESSION_TRANSLATOR_GUID);
+  out.Int("ZIOS", static_cast<int32_t>(size));
+  out.Int("ZINS", static_cast<int32_t>(packedSize));
+  out.Block("ZICB", packed.data(), packedSize);
   return true;
 }
 

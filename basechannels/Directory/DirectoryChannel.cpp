@@ -2,18 +2,10 @@
 
 #include <cstdio>
 
+#include "VltText.h"
 #include "platform/Platform.h"
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 // '*' matches any run of characters, '?' any one; everything else ignoring case.
 bool WildcardMatch(const char* mask, const char* name) {
@@ -23,7 +15,8 @@ bool WildcardMatch(const char* mask, const char* name) {
     if (*mask == '*') {
       star = mask++;
       resume = name;
-    } else if (*mask == '?' || (*mask != '\0' && Lower(*mask) == Lower(*name))) {
+    } else if (*mask == '?' ||
+               (*mask != '\0' && vlt::AsciiLower(*mask) == vlt::AsciiLower(*name))) {
       ++mask;
       ++name;
     } else if (star != nullptr) {
@@ -46,7 +39,7 @@ void DirectoryChannel::SetAcceptedExtention(const char* extension) {
   extension_ = extension != nullptr ? extension : "";
   if (!extension_.empty() && extension_[0] == '.') extension_.erase(0, 1);
   // Plug-in libraries are asked for as "DLL"; on Linux they carry the platform's extension.
-  if (EqualNoCase(extension_, "dll")) extension_ = vplat::moduleExtension();
+  if (vlt::EqualNoCase(extension_.c_str(), "dll")) extension_ = vplat::moduleExtension();
 }
 
 bool DirectoryChannel::ReadDir(const char* pattern) {
@@ -63,7 +56,8 @@ bool DirectoryChannel::ReadDir(const char* pattern) {
     if (!WildcardMatch(mask.c_str(), name.c_str())) continue;
     if (!extension_.empty()) {
       const size_t dot = name.find_last_of('.');
-      if (dot == std::string::npos || !EqualNoCase(name.substr(dot + 1), extension_)) continue;
+      if (dot == std::string::npos || !vlt::EqualNoCase(name.c_str() + dot + 1, extension_.c_str()))
+        continue;
     }
     files_.push_back(name);
   }

@@ -12,15 +12,15 @@ FilePathFind::FilePathFind() {
 }
 
 FilePathFind::FilePathFind(const FilePathFind& other) : DllInterface(other) {
-  Copy(sourcePath_, sizeof sourcePath_, other.sourcePath_);
-  Copy(result_, sizeof result_, other.result_);
+  vlt::CopyText(sourcePath_, sizeof sourcePath_, other.sourcePath_);
+  vlt::CopyText(result_, sizeof result_, other.result_);
 }
 
 FilePathFind& FilePathFind::operator=(const FilePathFind& other) {
   if (this == &other) return *this;
   DllInterface::operator=(other);
-  Copy(sourcePath_, sizeof sourcePath_, other.sourcePath_);
-  Copy(result_, sizeof result_, other.result_);
+  vlt::CopyText(sourcePath_, sizeof sourcePath_, other.sourcePath_);
+  vlt::CopyText(result_, sizeof result_, other.result_);
   return *this;
 }
 

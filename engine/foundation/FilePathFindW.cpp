@@ -11,15 +11,15 @@ FilePathFindW::FilePathFindW() {
 }
 
 FilePathFindW::FilePathFindW(const FilePathFindW& other) : DllInterface(other) {
-  Copy(sourcePath_, sizeof sourcePath_ / sizeof sourcePath_[0], other.sourcePath_);
-  Copy(result_, sizeof result_ / sizeof result_[0], other.result_);
+  vlt::CopyText(sourcePath_, sizeof sourcePath_ / sizeof sourcePath_[0], other.sourcePath_);
+  vlt::CopyText(result_, sizeof result_ / sizeof result_[0], other.result_);
 }
 
 FilePathFindW& FilePathFindW::operator=(const FilePathFindW& other) {
   if (this == &other) return *this;
   DllInterface::operator=(other);
-  Copy(sourcePath_, sizeof sourcePath_ / sizeof sourcePath_[0], other.sourcePath_);
-  Copy(result_, sizeof result_ / sizeof result_[0], other.result_);
+  vlt::CopyText(sourcePath_, sizeof sourcePath_ / sizeof sourcePath_[0], other.sourcePath_);
+  vlt::CopyText(result_, sizeof result_ / sizeof result_[0], other.result_);
   return *this;
 }
 

@@ -19,7 +19,7 @@ void CurrentFolder(C* out, size_t size) {
 template <class C>
 int BackDirCount(const C* p) {
   if (p == nullptr) return 0;
-  const size_t n = Length(p);
+  const size_t n = TextLength(p);
   int count = 0;
   for (size_t i = 0; i + 2 < n && StartsWithAscii(p + i, "..\\"); i += 3) ++count;
   return -count;
@@ -28,7 +28,7 @@ int BackDirCount(const C* p) {
 template <class C>
 int DirCount(const C* p) {
   if (p == nullptr) return 0;
-  const size_t n = Length(p);
+  const size_t n = TextLength(p);
   const size_t start = CountStart(p);
   if (n < 4 || n <= start) return 0;
   int count = 0;
@@ -53,7 +53,7 @@ C* DirName(C* out, const C* p, int index) {
   if (out == nullptr) return nullptr;
   out[0] = 0;
   if (p == nullptr || index < 0) return nullptr;
-  const size_t n = Length(p);
+  const size_t n = TextLength(p);
   const size_t start = CountStart(p);
   if (n < 4 || n <= start) return nullptr;
   int k = 0;
@@ -72,7 +72,7 @@ C* DirNameFromBackDir(C* out, const C* p, int index) {
   if (out == nullptr) return nullptr;
   out[0] = 0;
   if (p == nullptr || index < 0) return nullptr;
-  const size_t n = Length(p);
+  const size_t n = TextLength(p);
   size_t begin = static_cast<size_t>(-BackDirCount(p)) * 3;
   int k = 0;
   for (size_t i = begin; i <= n; ++i) {
@@ -102,7 +102,7 @@ C* FileNameOf(C* p) {
   size_t last = 0;
   for (size_t i = 1; p[i] != 0; ++i)
     if (IsSep(p[i])) last = i;
-  if (last > 0) Copy(p, kMax, p + last + 1);
+  if (last > 0) CopyText(p, kMax, p + last + 1);
   return p;
 }
 
@@ -116,7 +116,7 @@ bool ValidDrive(const C* a, const C* b) {
   const size_t ra = RootLength(a), rb = RootLength(b);
   if (ra != rb) return false;
   for (size_t i = 2; i < ra; ++i)
-    if (!IsSep(a[i]) && Lower(a[i]) != Lower(b[i])) return false;
+    if (!IsSep(a[i]) && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
 
@@ -126,9 +126,9 @@ void CreateValid(C* p, const C* base) {
   Normalise(p);
   if (p[0] != C('.')) return;
   C joined[kMax];
-  Copy(joined, kMax, base);
-  Append(joined, kMax, p + 1);
-  Copy(p, kMax, joined);
+  CopyText(joined, kMax, base);
+  AppendText(joined, kMax, p + 1);
+  CopyText(p, kMax, joined);
   // The base brings its own separators; write the joined path one way.
   Normalise(p);
 }
@@ -144,8 +144,8 @@ void MakeAbsolute(Finder& finder, C* p) {
   if (p[0] != 0 && p[0] != C('.') && !IsSep(p[0]) && !Contains(p, C(':')) && RootLength(p) == 0) {
     C relative[kMax];
     CopyAscii(relative, kMax, ".\\");
-    Append(relative, kMax, p);
-    Copy(p, kMax, relative);
+    AppendText(relative, kMax, p);
+    CopyText(p, kMax, relative);
   }
   finder.CreateValidFilePath(p, folder);
 }
@@ -153,7 +153,7 @@ void MakeAbsolute(Finder& finder, C* p) {
 template <class Finder, class C>
 void SetSource(Finder& finder, C* source, const C* p) {
   if (p == nullptr) return;
-  Copy(source, kMax, p);
+  CopyText(source, kMax, p);
   if (!ContainsAscii(source, "http://", false)) MakeAbsolute(finder, source);
 }
 
@@ -167,7 +167,7 @@ void AppendFolders(Finder& finder, C* result, const C* p, int first, int last, C
     const C* found =
         afterBackSteps ? finder.GetDirNameFromBackDir(name, p, i) : finder.GetDirName(name, p, i);
     if (found == nullptr) continue;
-    Append(result, kMax, name);
+    AppendText(result, kMax, name);
     AppendChar(result, kMax, sep);
   }
 }
@@ -179,7 +179,7 @@ void AppendFileName(Finder& finder, C* result, C* path) {
   finder.GetFileName(path);
   size_t skip = 0;
   while (IsSep(path[skip])) ++skip;
-  Append(result, kMax, path + skip);
+  AppendText(result, kMax, path + skip);
 }
 
 template <class Finder, class C>
@@ -189,19 +189,19 @@ const C* CompletePath(Finder& finder, const C* source, C* result, const C* p) {
 
   // A source on the web: the path is joined to the source's folder as it is.
   if (ContainsAscii(source, "http://", true)) {
-    Copy(result, 256, source);
-    size_t cut = Length(result);
+    CopyText(result, 256, source);
+    size_t cut = TextLength(result);
     for (size_t i = 0; result[i] != 0; ++i)
       if (IsSep(result[i])) cut = i + 1;
     result[cut] = 0;
-    Append(result, kMax, p);
+    AppendText(result, kMax, p);
     return result;
   }
 
   // A drive or network path is complete already.
   const size_t pathRoot = RootLength(p);
   if (pathRoot != 0 && !IsPosixRooted(p)) {
-    Copy(result, kMax, p);
+    CopyText(result, kMax, p);
     Normalise(result);
     return result;
   }
@@ -209,7 +209,7 @@ const C* CompletePath(Finder& finder, const C* source, C* result, const C* p) {
   // The relative form: separators read either way, a leading separator means the root of the
   // source, anything that is not already ".\" or "..\" is below the source's folder.
   C r[kMax];
-  Copy(r, kMax, p);
+  CopyText(r, kMax, p);
   for (size_t i = 0; r[i] != 0; ++i)
     if (r[i] == C('/')) r[i] = C('\\');
   const bool fromRoot = r[0] == C('\\');
@@ -221,18 +221,18 @@ const C* CompletePath(Finder& finder, const C* source, C* result, const C* p) {
     } else if (!StartsWithAscii(r, ".\\") && !StartsWithAscii(r, "..\\")) {
       C prefixed[kMax];
       CopyAscii(prefixed, kMax, ".\\");
-      Append(prefixed, kMax, r);
-      Copy(r, kMax, prefixed);
+      AppendText(prefixed, kMax, r);
+      CopyText(r, kMax, prefixed);
     }
   }
 
   C src[kMax];
-  Copy(src, kMax, source);
+  CopyText(src, kMax, source);
   MakeAbsolute(finder, src);
   size_t root = RootLength(src);
-  if (root == 0) root = Length(src) < 3 ? Length(src) : 3;
+  if (root == 0) root = TextLength(src) < 3 ? TextLength(src) : 3;
   const C sep = SeparatorOf(src);
-  Copy(result, root + 1, src);
+  CopyText(result, root + 1, src);
   if (root > 0 && !IsSep(result[root - 1])) AppendChar(result, kMax, sep);
 
   C name[kMax];
@@ -240,23 +240,23 @@ const C* CompletePath(Finder& finder, const C* source, C* result, const C* p) {
   if (backSteps > 0) {
     AppendFolders(finder, result, src, 0, finder.GetDirCount(src) - backSteps, sep, false);
     AppendFolders(finder, result, r, 0, finder.GetDirCountFromBackDir(r), sep, true);
-    Copy(name, kMax, r);
+    CopyText(name, kMax, r);
   } else {
     C joined[kMax];
     if (fromRoot) {
-      Copy(joined, root + 1, src);
+      CopyText(joined, root + 1, src);
       if (root > 0 && !IsSep(joined[root - 1])) AppendChar(joined, kMax, sep);
-      Append(joined, kMax, r + 1);
+      AppendText(joined, kMax, r + 1);
       Normalise(joined);
     } else {
       C folder[kMax];
-      Copy(folder, kMax, src);
+      CopyText(folder, kMax, src);
       finder.GetFilePath(folder);
-      Copy(joined, kMax, r);
+      CopyText(joined, kMax, r);
       finder.CreateValidFilePath(joined, folder);
     }
     AppendFolders(finder, result, joined, 0, finder.GetDirCount(joined), sep, false);
-    Copy(name, kMax, joined);
+    CopyText(name, kMax, joined);
   }
   AppendFileName(finder, result, name);
   return result;
@@ -266,7 +266,7 @@ const C* CompletePath(Finder& finder, const C* source, C* result, const C* p) {
 // input); otherwise the relative path, always written with "\" so that files stay portable.
 template <class Finder, class C>
 const C* RelativePath(Finder& finder, const C* source, C* result, const C* p, C* normalised) {
-  Copy(normalised, kMax, p);
+  CopyText(normalised, kMax, p);
   MakeAbsolute(finder, normalised);
   if (!finder.CheckValidDrive(normalised, source)) return nullptr;
   const int share = finder.GetDirShareCount(normalised, source);
@@ -281,7 +281,7 @@ const C* RelativePath(Finder& finder, const C* source, C* result, const C* p, C*
     AppendFolders(finder, result, normalised, share, share + relative, C('\\'), false);
   }
   C name[kMax];
-  Copy(name, kMax, normalised);
+  CopyText(name, kMax, normalised);
   AppendFileName(finder, result, name);
   return result;
 }
@@ -313,7 +313,7 @@ template <class Finder, class C>
 int DirCountFromBackDir(Finder& finder, const C* p) {
   if (p == nullptr) return 0;
   C blanked[kMax];
-  Copy(blanked, kMax, p);
+  CopyText(blanked, kMax, p);
   const size_t steps = static_cast<size_t>(-BackDirCount(blanked));
   for (size_t i = 0; i < steps * 3; ++i) blanked[i] = C(' ');
   return finder.GetDirCount(blanked);
@@ -331,7 +331,7 @@ template <class C>
 void GroupRelative(C* p, const C* groupFile) {
   if (p[0] != 0 && p[0] != C('.') && (Contains(p, C(':')) || IsSep(p[0]))) return;
   C folder[256];
-  Copy(folder, 256, groupFile);
+  CopyText(folder, 256, groupFile);
   // A group file name without a folder lies in no folder: the path stays relative.
   size_t last = 0;
   for (size_t i = 1; folder[i] != 0; ++i)
@@ -341,9 +341,9 @@ void GroupRelative(C* p, const C* groupFile) {
   else
     folder[0] = 0;
   C text[kMax];
-  Copy(text, kMax, folder);
+  CopyText(text, kMax, folder);
   if (p[0] != 0 && p[0] != C('.')) AppendAscii(text, kMax, ".\\");
-  Append(text, kMax, p);
+  AppendText(text, kMax, p);
   Canonicalise(p, kMax, text);
 }
 

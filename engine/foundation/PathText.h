@@ -1,10 +1,13 @@
 // Character-level helpers for paths in fixed buffers, for 8-bit and 16-bit text alike
-// (internal to the engine core). Paths are stored the Windows way ("C:\a\b", "..\x"), and
-// POSIX paths ("/a/b") are read too; "/" and "\" are both accepted where a path is parsed.
+// (internal to the engine core), on the bounded copies of VltText.h. Paths are stored the
+// Windows way ("C:\a\b", "..\x"), and POSIX paths ("/a/b") are read too; "/" and "\" are both
+// accepted where a path is parsed.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "VltText.h"
 
 namespace vlt {
 namespace path {
@@ -13,47 +16,8 @@ namespace path {
 constexpr size_t kMax = 259;
 
 template <class C>
-size_t Length(const C* text) {
-  size_t n = 0;
-  if (text != nullptr)
-    while (text[n] != 0) ++n;
-  return n;
-}
-
-template <class C>
 bool IsSep(C c) {
   return c == C('\\') || c == C('/');
-}
-
-template <class C>
-C Lower(C c) {
-  return (c >= C('A') && c <= C('Z')) ? C(c - C('A') + C('a')) : c;
-}
-
-// Copies into out[size], cutting silently at size - 1 characters; null copies "".
-// The source may overlap the destination when it lies at or after it.
-template <class C>
-void Copy(C* out, size_t size, const C* text) {
-  if (out == nullptr || size == 0) return;
-  size_t i = 0;
-  if (text != nullptr)
-    for (; i + 1 < size && text[i] != 0; ++i) out[i] = text[i];
-  out[i] = 0;
-}
-
-template <class C>
-void Append(C* out, size_t size, const C* text) {
-  const size_t used = Length(out);
-  if (used + 1 >= size) return;
-  Copy(out + used, size - used, text);
-}
-
-template <class C>
-void AppendChar(C* out, size_t size, C c) {
-  const size_t used = Length(out);
-  if (used + 1 >= size) return;
-  out[used] = c;
-  out[used + 1] = 0;
 }
 
 // Appends ASCII text to a buffer of either character width.
@@ -83,8 +47,8 @@ bool ContainsAscii(const C* text, const char* needle, bool ignoreCase) {
   for (; *text != 0; ++text) {
     size_t i = 0;
     for (; needle[i] != 0 && text[i] != 0; ++i) {
-      const C a = ignoreCase ? Lower(text[i]) : text[i];
-      const C b = ignoreCase ? Lower(C(needle[i])) : C(needle[i]);
+      const C a = ignoreCase ? AsciiLower(text[i]) : text[i];
+      const C b = ignoreCase ? AsciiLower(C(needle[i])) : C(needle[i]);
       if (a != b) break;
     }
     if (needle[i] == 0) return true;
@@ -97,14 +61,6 @@ bool Contains(const C* text, C c) {
   for (; text != nullptr && *text != 0; ++text)
     if (*text == c) return true;
   return false;
-}
-
-template <class C>
-bool EqualNoCase(const C* a, const C* b) {
-  for (;; ++a, ++b) {
-    if (Lower(*a) != Lower(*b)) return false;
-    if (*a == 0) return true;
-  }
 }
 
 // A POSIX root: one "/" not followed by another separator.
@@ -123,7 +79,7 @@ bool IsNetworkRooted(const C* p) {
 template <class C>
 size_t RootLength(const C* p) {
   if (p == nullptr || p[0] == 0) return 0;
-  const C d = Lower(p[0]);
+  const C d = AsciiLower(p[0]);
   if (d >= C('a') && d <= C('z') && p[1] == C(':') && IsSep(p[2])) return 3;
   if (IsNetworkRooted(p)) {
     size_t i = 2;
@@ -181,7 +137,7 @@ template <class C>
 void Canonicalise(C* out, size_t size, const C* in) {
   if (out == nullptr || size == 0) return;
   C text[kMax];
-  Copy(text, kMax, in);
+  CopyText(text, kMax, in);
   out[0] = 0;
   size_t root = RootLength(text);
   if (root == 0 && IsSep(text[0])) root = 1;  // the root of the current drive
@@ -194,7 +150,7 @@ void Canonicalise(C* out, size_t size, const C* in) {
   };
   Segment segments[kMax];
   size_t count = 0;
-  const size_t n = Length(text);
+  const size_t n = TextLength(text);
   for (size_t i = root; i < n;) {
     size_t j = i;
     while (j < n && !IsSep(text[j])) ++j;

@@ -7,16 +7,16 @@
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_String.h"
 #include "graph/ChannelPoolInfo.h"
-#include "graph/GraphText.h"
 
 namespace {
 
 int FindName(const Vlt_List& names, const char* path) {
   for (int i = 0; i < names.GetItemCount(); ++i) {
     const Vlt_String* name = static_cast<const Vlt_String*>(names.GetItem(i));
-    if (name != nullptr && vgraph::NamesEqual(name->GetString(), path)) return i;
+    if (name != nullptr && vlt::EqualNoCase(name->GetString(), path)) return i;
   }
   return -1;
 }

@@ -8,8 +8,8 @@
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_ChannelGroup.h"
-#include "graph/GraphText.h"
 #include "graph/PublicCallAutoLoad.h"
 
 namespace {
@@ -70,9 +70,9 @@ PublicCallInfo ChannelInternal::GetPublicCallInfo(Vlt_Channel* channel) {
   PublicCallInfo copy;
   if (channel == nullptr || channel->publicCallInfo_ == nullptr) return copy;
   const PublicCallInfo* record = channel->publicCallInfo_;
-  vgraph::CopyBounded(copy.channelName, sizeof(copy.channelName), record->channelName);
-  vgraph::CopyBounded(copy.poolName, sizeof(copy.poolName), record->poolName);
-  vgraph::CopyBounded(copy.targetPath, sizeof(copy.targetPath), record->targetPath);
+  vlt::CopyText(copy.channelName, sizeof(copy.channelName), record->channelName);
+  vlt::CopyText(copy.poolName, sizeof(copy.poolName), record->poolName);
+  vlt::CopyText(copy.targetPath, sizeof(copy.targetPath), record->targetPath);
   copy.poolNr = record->poolNr;
   copy.autoLoadGroup = record->autoLoadGroup;
   copy.dynamicAutoLoadGroup = record->dynamicAutoLoadGroup;
@@ -109,8 +109,8 @@ bool ChannelInternal::CheckPublicChannelRequest(Vlt_Channel* caller, Vlt_Channel
   if (caller->resolvedCalls_ != nullptr && caller->resolvedCalls_->GetItem(poolNr) != nullptr)
     return false;
   if (caller->waitingCalls_->GetItem(poolNr) == nullptr) return false;
-  if (!vgraph::NamesEqual(record->poolName, poolName)) return false;
-  if (!vgraph::NamesEqualN(candidate->GetChannelName(), record->channelName, kPublicNameChars))
+  if (!vlt::EqualNoCase(record->poolName, poolName)) return false;
+  if (!vlt::EqualNoCaseN(candidate->GetChannelName(), record->channelName, kPublicNameChars))
     return false;
   if (!VltGuidEqual(candidate->GetChannelType().baseGuid, caller->GetChannelType().baseGuid))
     return false;

@@ -4,10 +4,10 @@
 
 #include "ChannelInternal.h"
 #include "EngineInterface.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "graph/GraphReport.h"
-#include "graph/GraphText.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -67,7 +67,7 @@ PoolItem* ChannelPoolManagement::GetSubPoolItem(const char* name, PoolItem* pare
   const Vlt_List& items = parent != nullptr ? parent->subItems : mainItems_;
   for (int i = 0; i < items.GetItemCount(); ++i) {
     PoolItem* item = static_cast<PoolItem*>(items.GetItem(i));
-    if (item != nullptr && vgraph::NamesEqualN(item->name, name, kUsedNameChars)) return item;
+    if (item != nullptr && vlt::EqualNoCaseN(item->name, name, kUsedNameChars)) return item;
   }
   return nullptr;
 }
@@ -76,7 +76,7 @@ PoolItem* ChannelPoolManagement::CreateSubPoolItem(const char* name, PoolItem* p
   if (name == nullptr) return nullptr;
   if (PoolItem* existing = GetSubPoolItem(name, parent)) return existing;
   PoolItem* item = new PoolItem();
-  vgraph::CopyBounded(item->name, sizeof(item->name), name);
+  vlt::CopyText(item->name, sizeof(item->name), name);
   item->parent = parent;
   item->id = allItems_.AddItemOrNULL(item);
   (parent != nullptr ? parent->subItems : mainItems_).AddItem(item);

@@ -7,10 +7,10 @@
 #include "EngineInterface.h"
 #include "FilePathFind.h"
 #include "Vco_BackgroundLoaderChannel.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "foundation/OutsideSlotCall.h"
-#include "graph/GraphText.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ bool PublicCallAutoLoad::ResolveTargetPath() {
   if (groupFile == nullptr || groupFile[0] == '\0') return false;
   FilePathFind paths;
   paths.SetSourcePath(groupFile);
-  vgraph::CopyBounded(completePath_, sizeof(completePath_),
-                      paths.GetCompleteFilePath(record_->targetPath));
+  vlt::CopyText(completePath_, sizeof(completePath_),
+                paths.GetCompleteFilePath(record_->targetPath));
   return completePath_[0] != '\0';
 }
 

@@ -9,8 +9,8 @@
 #include "ChannelInternal.h"
 #include "PublicCallInfo.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_ChannelGroup.h"
-#include "graph/GraphText.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ ChildCreation* ChannelInternal::MirrorPosition(Vlt_Channel* caller, Vlt_Channel*
   ChildCreation* cc = new ChildCreation();
   cc->acceptedType.typeGuid = parameter.type;
   cc->acceptedType.baseGuid = parameter.type;
-  vgraph::CopyBounded(cc->acceptedType.name, kMirrorNameChars + 1, parameter.name);
-  vgraph::CopyBounded(cc->linkName, kMirrorNameChars + 1, parameter.name);
+  vlt::CopyText(cc->acceptedType.name, kMirrorNameChars + 1, parameter.name);
+  vlt::CopyText(cc->linkName, kMirrorNameChars + 1, parameter.name);
   cc->createDefaultChild = 0;
   cc->requestLink = i;
   cc->positionIndex = i;

@@ -11,11 +11,11 @@
 #include "EngineInterfaceExt.h"
 #include "PublicCallInfo.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
 #include "graph/ChannelPoolInfo.h"
 #include "graph/GraphReport.h"
-#include "graph/GraphText.h"
 #include "groups/ChannelBlockReader.h"
 #include "groups/ChannelBlockWriter.h"
 #include "platform/Platform.h"
@@ -204,7 +204,7 @@ void Vlt_Channel::CheckPublicChannelInstanceRemoval(Vlt_Channel* channel, int po
 void Vlt_Channel::SetChannelName(const char* name) {
   if (name == nullptr) return;
   char* copy = new char[kMaxNameChars + 1];
-  vgraph::CopyBounded(copy, kMaxNameChars + 1, name);
+  vlt::CopyText(copy, kMaxNameChars + 1, name);
   delete[] name_;
   name_ = copy;
 }
@@ -237,7 +237,7 @@ void Vlt_Channel::SetChildCreateType(ChildCreation creation, int index) {
   cc->acceptedType = creation.acceptedType;
   cc->requestLink = creation.requestLink;
   cc->createDefaultChild = creation.createDefaultChild;
-  vgraph::CopyBounded(cc->linkName, sizeof(cc->linkName), creation.linkName);
+  vlt::CopyText(cc->linkName, sizeof(cc->linkName), creation.linkName);
   cc->defaultChildType = creation.defaultChildType;
   cc->positionIndex = index;
   delete static_cast<ChildCreation*>(childCreations_.GetItem(index));

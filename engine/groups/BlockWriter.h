@@ -6,35 +6,34 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VltExport.h"
+#include "VltBlocks.h"
 
 class VltFileSaver;
 
 namespace vgroups {
 
-class BlockWriter {
+class SaverSink {
  public:
-  explicit BlockWriter(VltFileSaver* saver);
-  ~BlockWriter();
-  BlockWriter(const BlockWriter&) = delete;
-  BlockWriter& operator=(const BlockWriter&) = delete;
+  explicit SaverSink(VltFileSaver* saver) : saver_(saver), used_(0) {}
+  ~SaverSink() { Flush(); }
+  SaverSink(const SaverSink&) = delete;
+  SaverSink& operator=(const SaverSink&) = delete;
 
-  void Marker(const char* tag);
-  void Block(const char* tag, const void* data, size_t size);
-  void Int(const char* tag, int32_t value);
-  void Byte(const char* tag, uint8_t value);
-  void Guid(const char* tag, const GUID& value);
-  // The text with its terminator.
-  void Text(const char* tag, const char* text);
-  // Hands everything gathered so far to the saver; the destructor does it too.
+  void Put(const void* data, size_t size);
+  // Hands everything gathered so far to the saver.
   void Flush();
 
  private:
-  void Put(const void* data, size_t size);
-
   VltFileSaver* saver_;
   size_t used_;
   uint8_t bytes_[1024];
+};
+
+class BlockWriter : public vcodec::BlockWriter<SaverSink> {
+ public:
+  explicit BlockWriter(VltFileSaver* saver) : vcodec::BlockWriter<SaverSink>(saver) {}
+  // Hands everything gathered so far to the saver; the destructor does it too.
+  void Flush() { GetSink().Flush(); }
 };
 
 }  // namespace vgroups

@@ -10,12 +10,12 @@
 #include "EngineInterfaceExt.h"
 #include "PublicCallInfo.h"
 #include "VltGuid.h"
+#include "VltStoredRecords.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
 #include "graph/ChannelPoolInfo.h"
 #include "groups/BlockReader.h"
-#include "groups/StoredRecords.h"
 
 namespace {
 
@@ -97,9 +97,9 @@ bool ChannelBlockReader::Read(Vlt_Channel* channel, VltFileLoader* loader,
     delete channel->groupInterfaceMap_;
     channel->groupInterfaceMap_ = new Vlt_List();
     if (in.Has("CHES")) {
-      uint8_t record[vgroups::kPublicCallInfoBytes];
+      uint8_t record[vcodec::PublicCallInfoLayout::kBytes];
       if (in.ReadRecord(record, sizeof(record)))
-        vgroups::GetPublicCallInfo(record, channel->publicCallInfo_);
+        vcodec::GetPublicCallInfo(record, channel->publicCallInfo_);
     }
     channel->treeCountMode_ = 1;
     if (in.Has("CHTM") && in.ReadByte(&flag)) channel->treeCountMode_ = flag;

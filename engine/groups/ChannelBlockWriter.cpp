@@ -6,13 +6,13 @@
 #include "ChannelInternal.h"
 #include "FilePathFind.h"
 #include "PublicCallInfo.h"
+#include "VltStoredRecords.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
 #include "graph/ChannelPoolInfo.h"
-#include "graph/GraphText.h"
 #include "groups/BlockWriter.h"
-#include "groups/StoredRecords.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ void UpdateTargetPath(Vlt_Channel* channel, PublicCallInfo* record) {
   if (targetFile == nullptr || targetFile[0] == '\0') return;
   FilePathFind paths;
   paths.SetSourcePath(group->GetChannelGroupFileName());
-  vgraph::CopyBounded(record->targetPath, sizeof(record->targetPath),
-                      paths.GetValidRelativeDir(targetFile));
+  vlt::CopyText(record->targetPath, sizeof(record->targetPath),
+                paths.GetValidRelativeDir(targetFile));
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ bool ChannelBlockWriter::Write(Vlt_Channel* channel, VltFileSaver* saver) {
 
   if (type == VCO_PUBLICCALL && channel->publicCallInfo_ != nullptr) {
     UpdateTargetPath(channel, channel->publicCallInfo_);
-    uint8_t record[vgroups::kPublicCallInfoBytes];
-    vgroups::PutPublicCallInfo(record, *channel->publicCallInfo_);
+    uint8_t record[vcodec::PublicCallInfoLayout::kBytes];
+    vcodec::PutPublicCallInfo(record, *channel->publicCallInfo_);
     out.Block("CHES", record, sizeof(record));
     out.Byte("CHTM", channel->treeCountMode_);
   }

@@ -12,10 +12,10 @@
 #include "PublicCallInfo.h"
 #include "VltFileLoader.h"
 #include "VltGuid.h"
+#include "VltStoredRecords.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "groups/BlockReader.h"
-#include "groups/StoredRecords.h"
 
 namespace {
 
@@ -154,11 +154,12 @@ bool GroupFileReader::Read(Vlt_ChannelGroup* group, VltFileLoader* loader, bool 
   if (in.Has("CGIC") && !in.ReadInt(&parameters)) parameters = 0;
   std::vector<uint8_t> records;
   if (in.Has("CGII") && in.ReadData(&records)) {
-    const size_t stored = records.size() / vgroups::kParameterInterfaceInfoBytes;
+    const size_t stored = records.size() / vcodec::ParameterInterfaceInfoLayout::kBytes;
     for (int32_t k = 0; k < parameters && static_cast<size_t>(k) < stored; ++k) {
       ParameterInterfaceInfo info;
-      vgroups::GetParameterInterfaceInfo(
-          records.data() + static_cast<size_t>(k) * vgroups::kParameterInterfaceInfoBytes, &info);
+      vcodec::GetParameterInterfaceInfo(
+          records.data() + static_cast<size_t>(k) * vcodec::ParameterInterfaceInfoLayout::kBytes,
+          &info);
       group->SetParameterInfo(info, k);
     }
   }

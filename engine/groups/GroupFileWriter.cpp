@@ -8,10 +8,10 @@
 #include "EngineInterface.h"
 #include "PublicCallInfo.h"
 #include "VltGuid.h"
+#include "VltStoredRecords.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "groups/BlockWriter.h"
-#include "groups/StoredRecords.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool GroupFileWriter::Write(Vlt_ChannelGroup* group, VltFileSaver* saver) {
   const int parameters = group->parameterInfos_.GetItemCount();
   out.Int("CGIC", parameters);
   std::vector<uint8_t> records(static_cast<size_t>(parameters) *
-                               vgroups::kParameterInterfaceInfoBytes);
+                               vcodec::ParameterInterfaceInfoLayout::kBytes);
   for (int k = 0; k < parameters; ++k) {
     const ParameterInterfaceInfo* info =
         static_cast<const ParameterInterfaceInfo*>(group->parameterInfos_.GetItem(k));
@@ -77,8 +77,8 @@ bool GroupFileWriter::Write(Vlt_ChannelGroup* group, VltFileSaver* saver) {
       std::memcpy(empty.name, "NoInterface", sizeof("NoInterface"));
       info = &empty;
     }
-    vgroups::PutParameterInterfaceInfo(records.data() + k * vgroups::kParameterInterfaceInfoBytes,
-                                       *info);
+    vcodec::PutParameterInterfaceInfo(
+        records.data() + k * vcodec::ParameterInterfaceInfoLayout::kBytes, *info);
   }
   out.Block("CGII", records.data(), records.size());
   const char* instance = group->GetPoolName();

@@ -6,8 +6,8 @@
 
 #include "VltFileLoader.h"
 #include "VltFileSaver.h"
+#include "VltStoredRecords.h"
 #include "groups/BlockReader.h"
-#include "groups/StoredRecords.h"
 
 void GroupProtection::Scramble(uint8_t* bytes, size_t size) {
   // A linear congruential key stream seeded by the length, mixed into every byte.
@@ -32,7 +32,7 @@ bool GroupProtection::Protect(EngineInterface* engine, const char* fileName) {
   VltFileSaver saver(engine);
   if (!saver.OpenSaveFile(fileName, false)) return false;
   uint8_t length[4];
-  vgroups::PutU32(length, static_cast<uint32_t>(body.size()));
+  vcodec::PutU32(length, static_cast<uint32_t>(body.size()));
   saver.SaveTag("__3_");
   saver.SaveTag("OPRT");
   saver.SaveBlockSize(sizeof(length));

@@ -13,8 +13,8 @@
 #include "VltFileLoader.h"
 #include "VltFileSaver.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
-#include "graph/GraphText.h"
 #include "groups/GroupFileReader.h"
 #include "groups/GroupFileWriter.h"
 #include "groups/GroupProtection.h"
@@ -248,7 +248,7 @@ Vlt_Channel* Vlt_ChannelGroup::GetChannel(const char* name) {
   if (name == nullptr) return nullptr;
   for (int i = 0; i < channels_.GetItemCount(); ++i) {
     Vlt_Channel* channel = GetChannel(i);
-    if (channel != nullptr && vgraph::NamesEqual(channel->GetChannelName(), name)) return channel;
+    if (channel != nullptr && vlt::EqualNoCase(channel->GetChannelName(), name)) return channel;
   }
   return nullptr;
 }
@@ -272,12 +272,12 @@ bool Vlt_ChannelGroup::GetIfChannelInGroup(Vlt_Channel* channel) {
 
 Vlt_Channel* Vlt_ChannelGroup::GetPublicChannel(PublicCallInfo* info) {
   if (info == nullptr || info->poolNr != poolNr_) return nullptr;
-  if (!vgraph::NamesEqualN(info->poolName, OrEmpty(poolName_.GetString()), sizeof(info->poolName)))
+  if (!vlt::EqualNoCaseN(info->poolName, OrEmpty(poolName_.GetString()), sizeof(info->poolName)))
     return nullptr;
   for (int i = 0; i < channels_.GetItemCount(); ++i) {
     Vlt_Channel* channel = GetChannel(i);
     if (IsPublic(channel) &&
-        vgraph::NamesEqualN(channel->GetChannelName(), info->channelName, kPublicNameChars))
+        vlt::EqualNoCaseN(channel->GetChannelName(), info->channelName, kPublicNameChars))
       return channel;
   }
   return nullptr;
@@ -329,7 +329,7 @@ ParameterInterfaceInfo Vlt_ChannelGroup::GetParameterInfo(int n) {
   ParameterInterfaceInfo copy;
   const ParameterInterfaceInfo* stored =
       static_cast<ParameterInterfaceInfo*>(parameterInfos_.GetItem(n));
-  vgraph::CopyBounded(copy.name, sizeof(copy.name), stored != nullptr ? stored->name : "");
+  vlt::CopyText(copy.name, sizeof(copy.name), stored != nullptr ? stored->name : "");
   copy.type = stored != nullptr ? stored->type : VLT_NULL_GUID;
   return copy;
 }
@@ -345,7 +345,7 @@ void Vlt_ChannelGroup::SetParameterInfo(ParameterInterfaceInfo info, int n) {
   char name[sizeof(info.name) + 1];
   std::memcpy(name, info.name, sizeof(info.name));
   name[sizeof(info.name)] = '\0';
-  vgraph::CopyBounded(stored->name, sizeof(stored->name), name);
+  vlt::CopyText(stored->name, sizeof(stored->name), name);
   stored->type = info.type;
 }
 
@@ -377,7 +377,7 @@ bool Vlt_ChannelGroup::CheckDuplicatePublicChannelName(Vlt_Channel* channel) {
   for (int i = 0; i < channels_.GetItemCount(); ++i) {
     Vlt_Channel* other = GetChannel(i);
     if (other != channel && IsPublic(other) &&
-        vgraph::NamesEqual(other->GetChannelName(), channel->GetChannelName()))
+        vlt::EqualNoCase(other->GetChannelName(), channel->GetChannelName()))
       return true;
   }
   return false;
@@ -389,7 +389,7 @@ void Vlt_ChannelGroup::CheckInterfaceChange(const char* poolName, Vlt_Channel* c
     Vlt_Channel* caller = GetChannel(i);
     if (caller == nullptr || caller->GetChannelInterfaceType() != VCO_PUBLICCALL) continue;
     const PublicCallInfo info = channelInternal->GetPublicCallInfo(caller);
-    if (!vgraph::NamesEqual(info.poolName, poolName)) continue;
+    if (!vlt::EqualNoCase(info.poolName, poolName)) continue;
     if (channel != nullptr &&
         channelInternal->GetInternalPublicChannelForPublicCall(caller, false) != channel)
       continue;

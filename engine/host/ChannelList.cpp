@@ -13,11 +13,13 @@
 #include "EngineControl.h"
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
-#include "HostText.h"
 #include "Vco_DirectoryChannel.h"
 #include "Vco_FileLoaderChannel.h"
 #include "Vco_FileSaverChannel.h"
+#include "VltFileBlocks.h"
 #include "VltGuid.h"
+#include "VltStoredRecords.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "platform/Platform.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 constexpr size_t kPathChars = 258;
 constexpr int32_t kCacheVersion = 57;
-constexpr uint32_t kTypeRecordSize = 132;
+constexpr uint32_t kTypeRecordSize = vcodec::ChannelTypeLayout::kBytes;
 constexpr uint32_t kFileNameSize = 260;
 // The host class name for which editor-only plug-ins (".DLE") are taken too.
 constexpr const char* kEditorClassName = "Lumenar Editor";
@@ -34,12 +36,12 @@ constexpr const char* kEditorClassName = "Lumenar Editor";
 void InstallPath(char (&out)[260], const char* installDir, const char* first,
                  const char* second = nullptr) {
   out[0] = '\0';
-  hosttext::AppendText(out, installDir, kPathChars);
-  hosttext::AppendChar(out, vplat::pathSeparator(), kPathChars);
-  hosttext::AppendText(out, first, kPathChars);
+  vlt::AppendText(out, kPathChars + 1, installDir);
+  vlt::AppendChar(out, kPathChars + 1, vplat::pathSeparator());
+  vlt::AppendText(out, kPathChars + 1, first);
   if (second != nullptr) {
-    hosttext::AppendChar(out, vplat::pathSeparator(), kPathChars);
-    hosttext::AppendText(out, second, kPathChars);
+    vlt::AppendChar(out, kPathChars + 1, vplat::pathSeparator());
+    vlt::AppendText(out, kPathChars + 1, second);
   }
 }
 
@@ -60,70 +62,6 @@ Channel* CreateBaseChannel(EngineInterfaceExt* ext, const char* path, const GUID
     return nullptr;
   }
   return static_cast<Channel*>(channel);
-}
-
-// ---------------------------------------------------------------- cache bytes, little-endian
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutGuid(std::vector<uint8_t>& out, const GUID& g) {
-  PutU32(out, g.Data1);
-  for (uint16_t part : {g.Data2, g.Data3}) {
-    out.push_back(static_cast<uint8_t>(part));
-    out.push_back(static_cast<uint8_t>(part >> 8));
-  }
-  out.insert(out.end(), g.Data4, g.Data4 + 8);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-GUID GetGuid(const uint8_t* p) {
-  GUID g;
-  g.Data1 = GetU32(p);
-  g.Data2 = static_cast<uint16_t>(p[4] | (p[5] << 8));
-  g.Data3 = static_cast<uint16_t>(p[6] | (p[7] << 8));
-  std::memcpy(g.Data4, p + 8, 8);
-  return g;
-}
-
-// The 132-byte stored type record, field by field.
-std::vector<uint8_t> StoreType(const ChannelType& type) {
-  std::vector<uint8_t> out(type.name, type.name + sizeof(type.name));
-  PutGuid(out, type.typeGuid);
-  PutGuid(out, type.baseGuid);
-  for (int32_t v : type.version) PutU32(out, static_cast<uint32_t>(v));
-  for (int32_t v : type.reserved) PutU32(out, static_cast<uint32_t>(v));
-  return out;
-}
-
-void ReadType(const uint8_t* p, ChannelType& type) {
-  std::memcpy(type.name, p, sizeof(type.name));
-  type.typeGuid = GetGuid(p + 80);
-  type.baseGuid = GetGuid(p + 96);
-  for (int i = 0; i < 3; ++i) type.version[i] = static_cast<int32_t>(GetU32(p + 112 + 4 * i));
-  for (int i = 0; i < 2; ++i) type.reserved[i] = static_cast<int32_t>(GetU32(p + 124 + 4 * i));
-}
-
-// Reads the data of a block whose tag was just consumed, when its size is within [minSize,
-// maxSize]; otherwise nothing is read and the answer is false. The size is checked first so
-// that a damaged cache can never make the copy overrun the destination.
-bool ReadBlockData(Vco_FileLoaderChannel* loader, uint8_t* destination, uint32_t minSize,
-                   uint32_t maxSize) {
-  const uint32_t size = loader->GetSizeDataBlock(false);
-  if (size < minSize || size > maxSize) return false;
-  return loader->CopyTagDataToPointer(destination);
-}
-
-bool ReadInt(Vco_FileLoaderChannel* loader, const char* tag, int32_t& value) {
-  uint8_t bytes[4];
-  if (!loader->GetInfoIfTag(tag) || !ReadBlockData(loader, bytes, 4, 4)) return false;
-  value = static_cast<int32_t>(GetU32(bytes));
-  return true;
 }
 
 // Whether the libraries a cache names are still in the channels folder. One listing of the
@@ -165,24 +103,12 @@ bool IsBareFileName(const char* name) {
   return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-void SaveBlock(Vco_FileSaverChannel* saver, const char* tag, const void* data, uint32_t size) {
-  saver->SaveTag(tag);
-  saver->SaveBlockSize(size);
-  saver->SaveDataToFile(data, size);
-}
-
 // A file name as the folder scan compares it with the listed names: the first letter as it is,
 // the rest ignoring case.
 std::string FileNameKey(const char* name) {
   std::string key = name;
-  for (size_t i = 1; i < key.size(); ++i) key[i] = hosttext::AsciiLower(key[i]);
+  for (size_t i = 1; i < key.size(); ++i) key[i] = vlt::AsciiLower(key[i]);
   return key;
-}
-
-void SaveInt(Vco_FileSaverChannel* saver, const char* tag, int32_t value) {
-  std::vector<uint8_t> bytes;
-  PutU32(bytes, static_cast<uint32_t>(value));
-  SaveBlock(saver, tag, bytes.data(), 4);
 }
 
 }  // namespace
@@ -212,10 +138,10 @@ const char* ChannelList::InstallDir() const {
 bool ChannelList::CreateChannelList() {
   LoadChannelList();
   char folder[260] = "";
-  hosttext::CopyText(folder, InstallDir(), 259);
-  hosttext::AppendChar(folder, vplat::pathSeparator(), kPathChars);
-  hosttext::AppendText(folder, "channels", kPathChars);
-  hosttext::CopyText(channelDir_, folder, kPathChars);
+  vlt::CopyText(folder, 260, InstallDir());
+  vlt::AppendChar(folder, kPathChars + 1, vplat::pathSeparator());
+  vlt::AppendText(folder, kPathChars + 1, "channels");
+  vlt::CopyText(channelDir_, kPathChars + 1, folder);
   AddDirectory(channelDir_, -1);
   return true;
 }
@@ -238,23 +164,25 @@ bool ChannelList::LoadChannelList() {
   bool intact = true;
   int32_t version = 0;
   int32_t count = 0;
-  if (loader->LoadFile(cachePath) && ReadInt(loader, "CHEV", version) && version == kCacheVersion &&
-      ReadInt(loader, "C1CC", count)) {
+  const bool loaded = loader->LoadFile(cachePath);
+  vcodec::FileBlockReader in(loader);
+  if (loaded && in.Has("CHEV") && in.ReadIntExact(&version) && version == kCacheVersion &&
+      in.Has("C1CC") && in.ReadIntExact(&count)) {
     for (int32_t i = 0; i < count && intact; ++i) {
       auto* item = new ChannelListItem();
       // All 132 bytes zero: a cached item without "CHTY" has no version either.
       const uint8_t zero[kTypeRecordSize] = {};
-      ReadType(zero, item->type);
+      vcodec::GetChannelType(zero, &item->type);
       bool any = false;
-      if (loader->GetInfoIfTag("CHTY")) {
+      if (in.Has("CHTY")) {
         uint8_t record[kTypeRecordSize];
-        intact = ReadBlockData(loader, record, kTypeRecordSize, kTypeRecordSize);
-        if (intact) ReadType(record, item->type);
+        intact = in.ReadRecord(record, kTypeRecordSize);
+        if (intact) vcodec::GetChannelType(record, &item->type);
         any = true;
       }
-      if (intact && loader->GetInfoIfTag("C1FN")) {
+      if (intact && in.Has("C1FN")) {
         uint8_t name[kFileNameSize] = {};
-        intact = ReadBlockData(loader, name, 0, kFileNameSize);
+        intact = in.ReadBounded(name, 0, kFileNameSize);
         if (intact) std::memcpy(item->fileName, name, kFileNameSize - 1);
         any = true;
       }
@@ -308,9 +236,9 @@ void ChannelList::ScanFolder(Vco_DirectoryChannel* lister, const char* folder,
   EngineInterfaceExt* ext = engineInterface_->GetExt();
   lister->SetAcceptedExtention(extension);
   char pattern[260] = "";
-  hosttext::CopyText(pattern, folder, kPathChars);
-  hosttext::AppendChar(pattern, vplat::pathSeparator(), kPathChars);
-  hosttext::AppendText(pattern, "*.*", kPathChars);
+  vlt::CopyText(pattern, kPathChars + 1, folder);
+  vlt::AppendChar(pattern, kPathChars + 1, vplat::pathSeparator());
+  vlt::AppendText(pattern, kPathChars + 1, "*.*");
   lister->ReadDir(pattern);
   // The names listed so far, by key: looking each file up in the list one by one made the scan
   // of a folder with a complete cache quadratic.
@@ -326,7 +254,7 @@ void ChannelList::ScanFolder(Vco_DirectoryChannel* lister, const char* folder,
     const char* listed = lister->GetFileName(i);
     if (listed == nullptr) continue;
     char fileName[260] = "";
-    hosttext::CopyText(fileName, listed, kPathChars);
+    vlt::CopyText(fileName, kPathChars + 1, listed);
     if (skipListed && listedNames.count(FileNameKey(fileName)) != 0) continue;
     const ChannelType type = ext->GetDLLType(fileName);
     if (VltGuidIsNull(type.typeGuid)) {
@@ -335,7 +263,7 @@ void ChannelList::ScanFolder(Vco_DirectoryChannel* lister, const char* folder,
     }
     auto* item = new ChannelListItem();
     item->type = type;
-    hosttext::CopyText(item->fileName, fileName, sizeof(item->fileName) - 1);
+    vlt::CopyText(item->fileName, sizeof(item->fileName), fileName);
     AddItem(item);
     if (skipListed) listedNames.insert(FileNameKey(item->fileName));
   }
@@ -353,15 +281,19 @@ bool ChannelList::SaveChannelList() {
   for (int i = 0; i < items_.GetItemCount(); ++i) {
     if (auto* item = static_cast<ChannelListItem*>(items_.GetItem(i))) items.push_back(item);
   }
-  SaveInt(saver, "CHEV", kCacheVersion);
-  SaveInt(saver, "C1CC", static_cast<int32_t>(items.size()));
-  for (ChannelListItem* item : items) {
-    const std::vector<uint8_t> record = StoreType(item->type);
-    SaveBlock(saver, "CHTY", record.data(), kTypeRecordSize);
-    // Zeros after the terminator, so that equal registries give equal files.
-    uint8_t name[kFileNameSize] = {};
-    hosttext::CopyText(reinterpret_cast<char*>(name), item->fileName, kFileNameSize - 1);
-    SaveBlock(saver, "C1FN", name, kFileNameSize);
+  {
+    vcodec::FileBlockWriter<Vco_FileSaverChannel> out(saver);
+    out.Int("CHEV", kCacheVersion);
+    out.Int("C1CC", static_cast<int32_t>(items.size()));
+    for (ChannelListItem* item : items) {
+      uint8_t record[kTypeRecordSize];
+      vcodec::PutChannelType(record, item->type);
+      out.Block("CHTY", record, kTypeRecordSize);
+      // Zeros after the terminator, so that equal registries give equal files.
+      uint8_t name[kFileNameSize] = {};
+      vlt::CopyText(reinterpret_cast<char*>(name), kFileNameSize, item->fileName);
+      out.Block("C1FN", name, kFileNameSize);
+    }
   }
   saver->CloseSaveFile();
   delete saver;
@@ -396,13 +328,13 @@ ChannelType ChannelList::GetChannelType(GUID type) {
   if (ChannelListItem* item = GetItem(type)) return item->type;
   ChannelType unknown;
   std::memset(unknown.name, 0, sizeof(unknown.name));
-  hosttext::CopyText(unknown.name, "Unknown type", sizeof(unknown.name) - 1);
+  vlt::CopyText(unknown.name, sizeof(unknown.name), "Unknown type");
   unknown.baseGuid = VLT_NULL_GUID;
   return unknown;
 }
 
 void ChannelList::SetChannelDir(char* folder) {
-  hosttext::CopyText(channelDir_, folder, kPathChars);
+  vlt::CopyText(channelDir_, kPathChars + 1, folder);
 }
 
 void ChannelList::CheckChannelUpdate(Vlt_Channel* channel) {

@@ -9,17 +9,15 @@
 #include "ChannelList.h"
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
-#include "HostText.h"
 #include "PublicCallInfo.h"
 #include "Vco_BackgroundLoaderChannel.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_Tread.h"
 #include "foundation/OutsideSlotCall.h"
 #include "platform/Platform.h"
-
-using hosttext::CopyText;
 
 vplat::Lock* Engine::engineLock_ = nullptr;
 int Engine::livingEngines_ = 0;
@@ -28,6 +26,11 @@ namespace {
 
 constexpr int kMaxTreeCount = 30000;
 constexpr int kReleasedEvent = -3;
+
+// Pool names: the first characters identical (case counts), the whole names equal ignoring case.
+bool PoolNameEquals(const char* a, const char* b) {
+  return a != nullptr && b != nullptr && a[0] == b[0] && vlt::EqualNoCase(a, b);
+}
 
 // Reaches slot 17 of the outside background loader. The object comes from a plug-in that may
 // declare the slots itself rather than derive from the SDK class, so the call is not vptr-checked.
@@ -72,11 +75,11 @@ Engine::~Engine() {
 const char* Engine::GetInstallDir() { return installDir_; }
 
 void Engine::SetInstallDir(const char* folder) {
-  if (folder != nullptr) CopyText(installDir_, folder, sizeof(installDir_) - 1);
+  if (folder != nullptr) vlt::CopyText(installDir_, sizeof(installDir_), folder);
 }
 
 void Engine::SetRegKey(const char* key) {
-  if (key != nullptr) CopyText(regKey_, key, sizeof(regKey_) - 1);
+  if (key != nullptr) vlt::CopyText(regKey_, sizeof(regKey_), key);
 }
 
 void Engine::Attach(EngineInterface* engineInterface) {
@@ -104,7 +107,7 @@ Vlt_ChannelGroup* Engine::GetChannelGroup(const char* fileName, int poolNr) {
   for (int i = 0; i < groups_.GetItemCount(); ++i) {
     Vlt_ChannelGroup* group = GetChannelGroup(i);
     if (group == nullptr || group->GetPoolNr() != poolNr) continue;
-    if (hosttext::EqualsIgnoreCase(group->GetChannelGroupFileName(), fileName)) return group;
+    if (vlt::EqualNoCase(group->GetChannelGroupFileName(), fileName)) return group;
   }
   return nullptr;
 }
@@ -114,7 +117,7 @@ Vlt_ChannelGroup* Engine::GetPoolGroup(const char* poolName, int poolNr) {
   for (int i = 0; i < groups_.GetItemCount(); ++i) {
     Vlt_ChannelGroup* group = GetChannelGroup(i);
     if (group == nullptr || group->GetPoolNr() != poolNr) continue;
-    if (hosttext::EqualsIgnoreCase(group->GetPoolName(), poolName)) return group;
+    if (vlt::EqualNoCase(group->GetPoolName(), poolName)) return group;
   }
   return nullptr;
 }
@@ -124,7 +127,7 @@ int Engine::GetHighInstance(const char* poolName) {
   int highest = -1;
   for (int i = 0; i < groups_.GetItemCount(); ++i) {
     Vlt_ChannelGroup* group = GetChannelGroup(i);
-    if (group == nullptr || !hosttext::PoolNameEquals(group->GetPoolName(), poolName)) continue;
+    if (group == nullptr || !PoolNameEquals(group->GetPoolName(), poolName)) continue;
     if (group->GetPoolNr() > highest) highest = group->GetPoolNr();
   }
   return highest;
@@ -154,7 +157,7 @@ Vlt_ChannelGroup* Engine::CreateNewGroup(const char* name, bool isArray, int poo
         }
         continue;
       }
-      if (hosttext::PoolNameEquals(group->GetPoolName(), name) && group->GetPoolNr() > highest)
+      if (PoolNameEquals(group->GetPoolName(), name) && group->GetPoolNr() > highest)
         highest = group->GetPoolNr();
     }
     if (!foundEmpty) newPoolNr = highest + 1;
@@ -204,7 +207,7 @@ Vlt_ChannelGroup* Engine::LoadGroup(const char* fileName, int size, void* buffer
     int next = 0;
     for (int i = 0; i < groups_.GetItemCount(); ++i) {
       Vlt_ChannelGroup* group = GetChannelGroup(i);
-      if (group == nullptr || !hosttext::PoolNameEquals(group->GetPoolName(), poolName)) continue;
+      if (group == nullptr || !PoolNameEquals(group->GetPoolName(), poolName)) continue;
       if (group->GetPoolNr() == -1) return nullptr;
       if (group->GetPoolNr() >= next) {
         if (!group->GetIfArrayGroup()) {
@@ -361,7 +364,7 @@ bool Engine::GetRegData(const char* name, char* buffer, int size) {
   if (value.size() >= kReadArea) return false;
   if (value.size() > static_cast<size_t>(size)) return false;
   // A value of exactly size characters is cut by one, so the buffer always ends in a terminator.
-  CopyText(buffer, value.c_str(), static_cast<size_t>(size) - 1);
+  vlt::CopyText(buffer, static_cast<size_t>(size), value.c_str());
   return true;
 }
 
@@ -500,7 +503,7 @@ Vlt_Channel* Engine::GetUniqueChannel(const GUID& type, const char* name) {
   char key[kKeyLength + 1] = "";
   if (name != nullptr) {
     size_t length = std::strlen(name);
-    CopyText(key, length < kKeyLength ? name : name + (length - kKeyLength), kKeyLength);
+    vlt::CopyText(key, kKeyLength + 1, length < kKeyLength ? name : name + (length - kKeyLength));
   }
 
   if (!initialized_) {
@@ -526,7 +529,7 @@ Vlt_Channel* Engine::GetUniqueChannel(const GUID& type, const char* name) {
     Vlt_Channel* channel = uniqueChannels_->GetChannel(i);
     if (channel == nullptr || !VltGuidEqual(channel->GetChannelType().typeGuid, type)) continue;
     if (key[0] == '\0') return channel;
-    if (hosttext::EqualsIgnoreCase(channel->GetChannelName(), key)) return channel;
+    if (vlt::EqualNoCase(channel->GetChannelName(), key)) return channel;
   }
 
   Vlt_Channel* channel = InitChannelFromType(type, nullptr, false);
@@ -547,36 +550,36 @@ void Engine::ExtendSearchPath() {
   std::string current;
   vplat::getEnv("PATH", current);
   char oldPath[kPathChars + 1];
-  CopyText(oldPath, current.c_str(), kPathChars);
+  vlt::CopyText(oldPath, kPathChars + 1, current.c_str());
 
   char install[260];
-  CopyText(install, installDir_, sizeof(install) - 1);
+  vlt::CopyText(install, sizeof(install), installDir_);
   if (std::strstr(oldPath, install) != nullptr) return;
 
   const char sep = vplat::pathSeparator();
   const char listSep = vplat::pathListSeparator();
   char newPath[kPathChars + 1] = "";
-  hosttext::AppendText(newPath, installDir_, kPathChars);
-  hosttext::AppendChar(newPath, sep, kPathChars);
-  hosttext::AppendText(newPath, "channels", kPathChars);
-  hosttext::AppendChar(newPath, listSep, kPathChars);
-  hosttext::AppendText(newPath, installDir_, kPathChars);
-  hosttext::AppendChar(newPath, sep, kPathChars);
-  hosttext::AppendText(newPath, "3rd", kPathChars);
-  hosttext::AppendChar(newPath, listSep, kPathChars);
-  hosttext::AppendText(newPath, oldPath, kPathChars);
+  vlt::AppendText(newPath, kPathChars + 1, installDir_);
+  vlt::AppendChar(newPath, kPathChars + 1, sep);
+  vlt::AppendText(newPath, kPathChars + 1, "channels");
+  vlt::AppendChar(newPath, kPathChars + 1, listSep);
+  vlt::AppendText(newPath, kPathChars + 1, installDir_);
+  vlt::AppendChar(newPath, kPathChars + 1, sep);
+  vlt::AppendText(newPath, kPathChars + 1, "3rd");
+  vlt::AppendChar(newPath, kPathChars + 1, listSep);
+  vlt::AppendText(newPath, kPathChars + 1, oldPath);
   vplat::setEnv("PATH", newPath);
 }
 
 bool Engine::InitEngine(VltInstance instance, const char* className) {
   engineInstance_ = instance;
-  if (className != nullptr) CopyText(engineClassName_, className, 258);
+  if (className != nullptr) vlt::CopyText(engineClassName_, 259, className);
   ExtendSearchPath();
   if (channelList_ != nullptr) {
     char channelDir[260] = "";
-    hosttext::AppendText(channelDir, installDir_, 258);
-    hosttext::AppendChar(channelDir, vplat::pathSeparator(), 258);
-    hosttext::AppendText(channelDir, "channels", 258);
+    vlt::AppendText(channelDir, 259, installDir_);
+    vlt::AppendChar(channelDir, 259, vplat::pathSeparator());
+    vlt::AppendText(channelDir, 259, "channels");
     channelList_->SetChannelDir(channelDir);
     channelList_->CreateChannelList();
   }

@@ -5,7 +5,7 @@
 #include "DebugOutPut.h"
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
-#include "HostText.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "foundation/OutsideSlotCall.h"
@@ -126,7 +126,7 @@ int EngineControl::LoadProject() {
 
   char path[260] = "";
   if (commandLine_[0] != '\0') {
-    hosttext::CopyText(path, commandLine_, 258);
+    vlt::CopyText(path, 259, commandLine_);
   } else {
     Vlt_Channel* dialog = engineInterface_->InitChannelFromType(kFileDialogType, nullptr, false);
     if (dialog == nullptr) {
@@ -163,7 +163,7 @@ void EngineControl::EngineLoop() {
 }
 
 void EngineControl::SetCommandLine(char* text) {
-  if (text != nullptr) hosttext::CopyText(commandLine_, text, sizeof(commandLine_) - 1);
+  if (text != nullptr) vlt::CopyText(commandLine_, sizeof(commandLine_), text);
 }
 
 EngineInterface* EngineControl::GetEngineInterface() { return engineInterface_; }
@@ -175,11 +175,11 @@ void EngineControl::ProcessWindowMessage(VltWindow window, unsigned message, uns
 }
 
 void EngineControl::SetInstallDir(const char* folder) {
-  if (folder != nullptr) hosttext::CopyText(installDir_, folder, sizeof(installDir_) - 1);
+  if (folder != nullptr) vlt::CopyText(installDir_, sizeof(installDir_), folder);
 }
 
 void EngineControl::SetLumenarRegKey(const char* key) {
-  if (key != nullptr) hosttext::CopyText(regKey_, key, sizeof(regKey_) - 1);
+  if (key != nullptr) vlt::CopyText(regKey_, sizeof(regKey_), key);
 }
 
 bool EngineControl::GetIfKeepRunningApplication() {

@@ -7,11 +7,11 @@
 #include "DllInterface.h"
 #include "Engine.h"
 #include "EngineInterface.h"
-#include "HostText.h"
 #include "ProjectFileLoader.h"
 #include "Vco_FileLoaderChannel.h"
 #include "Vco_TranslatorChannel.h"
 #include "VltFileLoader.h"
+#include "VltText.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -150,7 +150,7 @@ ChannelList* EngineInterfaceExt::GetChannelList() {
 
 void EngineInterfaceExt::DebugOut(const char* text, int slot) {
   if (slot < 0 || slot >= kDebugSlots) return;
-  hosttext::CopyText(debugTexts_[slot], text, kDebugTextChars);
+  vlt::CopyText(debugTexts_[slot], kDebugTextChars + 1, text);
 }
 
 const char* EngineInterfaceExt::GetDebug(int slot) {
@@ -182,8 +182,8 @@ Vlt_ChannelGroup* EngineInterfaceExt::GetLmrStartGroup() {
   if (group == nullptr) {
     constexpr size_t kTextChars = 398;
     char text[kTextChars + 1];
-    hosttext::CopyText(text, "Unable to load startup channelgroup : ", kTextChars);
-    hosttext::AppendText(text, path, kTextChars);
+    vlt::CopyText(text, kTextChars + 1, "Unable to load startup channelgroup : ");
+    vlt::AppendText(text, kTextChars + 1, path);
     vplat::messageBox(nullptr, text, "Lumenar Error", vplat::Buttons::Ok, vplat::Icon::Error);
   }
   return group;

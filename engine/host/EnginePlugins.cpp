@@ -7,9 +7,9 @@
 #include "ChildCreation.h"
 #include "Engine.h"
 #include "EngineInterface.h"
-#include "HostText.h"
 #include "Vexilon.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
@@ -31,7 +31,7 @@ ChannelType Engine::GetDLLType(const char* fileName) {
 
   // Probes load by the bare file name, so the library is found through the search path.
   char name[500];
-  hosttext::CopyText(name, fileName, 498);
+  vlt::CopyText(name, 499, fileName);
   Vlt_String helper;
   helper.MakeFULLName(name);
   VltInstance module = vplat::loadModule(name);
@@ -47,7 +47,7 @@ ChannelType Engine::GetDLLType(const char* fileName) {
   if (record.version[1] != VLT_ENGINE_VERSION) {
     record.typeGuid = VLT_NULL_GUID;
     char typeName[sizeof(record.name) + 1];
-    hosttext::CopyText(typeName, record.name, sizeof(record.name));
+    vlt::CopyText(typeName, sizeof(record.name) + 1, record.name);
     engineInterface_->showErrorMessage_("Channel not compatible with current version: ", typeName);
     engineInterface_->showErrorMessage_("Engine version of channel is: ",
                                         static_cast<int>(record.version[1]));
@@ -108,7 +108,7 @@ void Engine::CreateDefaultChildren(Vlt_Channel* channel, Vlt_ChannelGroup* group
     GUID type = VltGuidIsNull(entry->defaultChildType) ? entry->acceptedType.typeGuid
                                                        : entry->defaultChildType;
     char linkName[sizeof(entry->linkName) + 1];
-    hosttext::CopyText(linkName, entry->linkName, sizeof(entry->linkName));
+    vlt::CopyText(linkName, sizeof(entry->linkName) + 1, entry->linkName);
     int requestLink = entry->requestLink;
 
     Vlt_Channel* child = InitChannelFromType(type, group, createChildren);

@@ -7,10 +7,11 @@
 #include "ChannelList.h"
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
-#include "HostText.h"
+#include "VltBytes.h"
 #include "VltFileLoader.h"
 #include "VltFileSaver.h"
 #include "VltGuid.h"
+#include "VltText.h"
 #include "Vlt_Channel.h"
 #include "platform/Platform.h"
 
@@ -28,21 +29,6 @@ constexpr uint32_t kMaxStartGroupName = 400;
 enum Result { kOk = 0, kUnreadable = 1, kCannotRun = 2 };
 // An entry of which nothing is there: every later turn of the count would read nothing too.
 constexpr int kNoEntry = -1;
-
-int32_t Int32At(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
-GUID GuidAt(const uint8_t* p) {
-  GUID g;
-  g.Data1 = static_cast<uint32_t>(Int32At(p));
-  g.Data2 = static_cast<uint16_t>(p[4] | (p[5] << 8));
-  g.Data3 = static_cast<uint16_t>(p[6] | (p[7] << 8));
-  for (int i = 0; i < 8; ++i) g.Data4[i] = p[8 + i];
-  return g;
-}
 
 // Bounded reads of the block data at the loader's position (just after a tag, at the size
 // field). A size that points past the end, or that differs from the field's fixed size, is a
@@ -68,7 +54,7 @@ class ProjectBlocks {
   bool Int(int32_t& value) {
     uint8_t bytes[4];
     if (!Fixed(bytes, 4)) return false;
-    value = Int32At(bytes);
+    value = vcodec::GetI32(bytes);
     return true;
   }
 
@@ -138,8 +124,8 @@ void DependencyBox(const char* prefix, const GUID& type) {
   char guid[37];
   VltGuidToText(type, guid);
   char text[kDependencyTextChars + 1];
-  hosttext::CopyText(text, prefix, kDependencyTextChars);
-  hosttext::AppendText(text, guid, kDependencyTextChars);
+  vlt::CopyText(text, kDependencyTextChars + 1, prefix);
+  vlt::AppendText(text, kDependencyTextChars + 1, guid);
   ErrorBox(text);
 }
 
@@ -147,11 +133,11 @@ void DependencyBox(const char* prefix, const GUID& type) {
 void InstallPath(char (&out)[kPathChars + 1], const char* installDir, const char* folder,
                  const char* name) {
   out[0] = '\0';
-  hosttext::AppendText(out, installDir, kPathChars);
-  hosttext::AppendChar(out, vplat::pathSeparator(), kPathChars);
-  hosttext::AppendText(out, folder, kPathChars);
-  hosttext::AppendChar(out, vplat::pathSeparator(), kPathChars);
-  hosttext::AppendText(out, name, kPathChars);
+  vlt::AppendText(out, kPathChars + 1, installDir);
+  vlt::AppendChar(out, kPathChars + 1, vplat::pathSeparator());
+  vlt::AppendText(out, kPathChars + 1, folder);
+  vlt::AppendChar(out, kPathChars + 1, vplat::pathSeparator());
+  vlt::AppendText(out, kPathChars + 1, name);
 }
 
 // The checks of one project, with the engine's services at hand.
@@ -171,9 +157,9 @@ class ProjectCheck {
     int32_t checksum = 0;
     if (!read_.Fixed(guidBytes, 16) || !read_.Fixed(versionBytes, 12) || !read_.Int(checksum))
       return kUnreadable;
-    const GUID type = GuidAt(guidBytes);
+    const GUID type = vcodec::GetGuid(guidBytes);
     int minimum[3];
-    for (int i = 0; i < 3; ++i) minimum[i] = Int32At(versionBytes + 4 * i);
+    for (int i = 0; i < 3; ++i) minimum[i] = vcodec::GetI32(versionBytes + 4 * i);
 
     bool failed = false;
     ChannelList* list = engine_->GetExt()->GetChannelList();
@@ -289,8 +275,8 @@ int ProjectFileLoader::Load(const char* fileName) {
   VltFileLoader file(engineInterface_);
 
   char setting[16] = "";
-  const bool checkCrc = ext->GetRegData("LmrCrCCheck", setting, sizeof(setting)) &&
-                        hosttext::EqualsIgnoreCase(setting, "Yes");
+  const bool checkCrc =
+      ext->GetRegData("LmrCrCCheck", setting, sizeof(setting)) && vlt::EqualNoCase(setting, "Yes");
 
   if (fileName == nullptr) {
     ErrorBox("Invalid filename of lmr file");
@@ -298,7 +284,7 @@ int ProjectFileLoader::Load(const char* fileName) {
   }
 
   char folder[400];
-  hosttext::CopyText(folder, fileName, sizeof(folder) - 1);
+  vlt::CopyText(folder, sizeof(folder), fileName);
   size_t folderLength = 0;
   for (size_t i = 0; folder[i] != '\0'; ++i)
     if (folder[i] == '\\' || folder[i] == '/') folderLength = i + 1;
@@ -318,11 +304,10 @@ int ProjectFileLoader::Load(const char* fileName) {
   while (!file.LoadFile(fileName)) {
     const bool web = std::strstr(fileName, "http") != nullptr;
     char text[kLoadTextChars + 1];
-    hosttext::CopyText(text,
-                       web ? "There was an error downloading the lmr file : "
-                           : "There was an error loading the lmr file : ",
-                       kLoadTextChars);
-    hosttext::AppendText(text, fileName, kLoadTextChars);
+    vlt::CopyText(text, kLoadTextChars + 1,
+                  web ? "There was an error downloading the lmr file : "
+                      : "There was an error loading the lmr file : ");
+    vlt::AppendText(text, kLoadTextChars + 1, fileName);
     if (vplat::messageBox(engineInterface_->GetWindowHandle(), text, "Warning",
                           vplat::Buttons::RetryCancel,
                           vplat::Icon::Warning) != vplat::Answer::Retry)
@@ -348,8 +333,8 @@ int ProjectFileLoader::Load(const char* fileName) {
       return kUnreadable;
     }
   }
-  hosttext::CopyText(startGroupFileName_, folder, kPathChars);
-  hosttext::AppendText(startGroupFileName_, name, kPathChars);
+  vlt::CopyText(startGroupFileName_, kPathChars + 1, folder);
+  vlt::AppendText(startGroupFileName_, kPathChars + 1, name);
 
   int32_t neededVersion = 0;
   if (file.GetInfoIfTag("LHPV") && !read.Int(neededVersion)) {
@@ -358,10 +343,9 @@ int ProjectFileLoader::Load(const char* fileName) {
   }
   if (neededVersion > ext->GetInterfaceID()) {
     char text[200];
-    hosttext::CopyText(text,
-                       "Incorrect viewer version for lmr file. Please use new viewer found at ",
-                       sizeof(text) - 1);
-    hosttext::AppendText(text, kViewerPage, sizeof(text) - 1);
+    vlt::CopyText(text, sizeof(text),
+                  "Incorrect viewer version for lmr file. Please use new viewer found at ");
+    vlt::AppendText(text, sizeof(text), kViewerPage);
     ErrorBox(text);
     return kCannotRun;
   }

@@ -1,123 +1,95 @@
 #include "BlockReader.h"
 
-#include <cstring>
-
 #include "ByteText.h"
 #include "DecodeError.h"
 
 namespace vinspect {
 
-bool BlockReader::PeekTag(const char* tag) const {
-  return Remaining() >= 4 && std::memcmp(data_ + pos_, tag, 4) == 0;
-}
-
 std::string BlockReader::PeekTagText() const {
   if (Remaining() < 4) return std::string();
-  return TagText(data_ + pos_);
+  return TagText(Data() + Position());
 }
 
 void BlockReader::Fail(size_t offset, const std::string& message) const {
   throw DecodeError(offset, message);
 }
 
-InspectNode BlockReader::ReadMarker(const char* tag, const std::string& label) {
-  if (!PeekTag(tag)) {
-    if (Remaining() < 4)
-      Fail(pos_,
-           std::string("expected the marker \"") + tag + "\" (" + label + ") but the data ends");
-    Fail(pos_, std::string("expected the marker \"") + tag + "\" (" + label + "), found \"" +
-                   PeekTagText() + "\"");
+void BlockReader::FailBlock(const char* kind, const std::string& tag, const std::string& what) {
+  const vcodec::BlockFailure& f = cursor_.Failure();
+  const std::string size = std::to_string(f.size);
+  switch (f.error) {
+    case vcodec::BlockError::kEndOfData:
+      Fail(f.offset,
+           std::string("expected ") + kind + " \"" + tag + "\" (" + what + ") but the data ends");
+    case vcodec::BlockError::kWrongTag:
+      Fail(f.offset, std::string("expected ") + kind + " \"" + tag + "\" (" + what + "), found \"" +
+                         PeekTagText() + "\"");
+    case vcodec::BlockError::kSizeCut:
+      Fail(f.offset, "\"" + tag + "\" (" + what + "): the data ends inside the size field");
+    case vcodec::BlockError::kPastEnd:
+      Fail(f.offset, "\"" + tag + "\" (" + what + "): size " + size +
+                         " runs past the end of the data (" + std::to_string(f.remaining) +
+                         " bytes left)");
+    case vcodec::BlockError::kWrongSize:
+    case vcodec::BlockError::kNone:
+      break;
   }
-  InspectNode node("marker", pos_, tag);
+  Fail(f.offset, "\"" + tag + "\" (" + what + "): unreadable");
+}
+
+BlockView BlockReader::View(const vcodec::BlockView& block, const std::string& tag) const {
+  BlockView view;
+  view.offset = block.offset;
+  view.tag = tag;
+  view.size = block.size;
+  view.data = block.data;
+  return view;
+}
+
+InspectNode BlockReader::ReadMarker(const char* tag, const std::string& label) {
+  const size_t at = Position();
+  if (!cursor_.ReadMarker(tag)) FailBlock("the marker", tag, label);
+  InspectNode node("marker", at, tag);
   node.label_ = label;
-  pos_ += 4;
   return node;
 }
 
-uint32_t BlockReader::CheckedSize(size_t tagOffset, const std::string& tag,
-                                  const std::string& what) {
-  if (Remaining() < 4) {
-    Fail(pos_, "\"" + tag + "\" (" + what + "): the data ends inside the size field");
-  }
-  const uint32_t size = LoadU32(data_ + pos_);
-  pos_ += 4;
-  if (size > Remaining()) {
-    Fail(tagOffset, "\"" + tag + "\" (" + what + "): size " + std::to_string(size) +
-                        " runs past the end of the data (" + std::to_string(Remaining()) +
-                        " bytes left)");
-  }
-  return size;
-}
-
 BlockView BlockReader::ReadBlock(const char* tag, const std::string& what) {
-  if (!PeekTag(tag)) {
-    if (Remaining() < 4) {
-      Fail(pos_,
-           std::string("expected the block \"") + tag + "\" (" + what + ") but the data ends");
-    }
-    Fail(pos_, std::string("expected the block \"") + tag + "\" (" + what + "), found \"" +
-                   PeekTagText() + "\"");
-  }
-  BlockView block;
-  block.offset = pos_;
-  block.tag = tag;
-  pos_ += 4;
-  block.size = CheckedSize(block.offset, block.tag, what);
-  block.data = data_ + pos_;
-  pos_ += block.size;
-  return block;
+  vcodec::BlockView block;
+  if (!cursor_.ReadBlock(tag, &block)) FailBlock("the block", tag, what);
+  return View(block, tag);
 }
 
 BlockView BlockReader::ReadBlockExact(const char* tag, uint32_t size, const std::string& what) {
-  const size_t start = pos_;
-  BlockView block = ReadBlock(tag, what);
+  const BlockView block = ReadBlock(tag, what);
   if (block.size != size) {
-    Fail(start, std::string("\"") + tag + "\" (" + what + "): size " + std::to_string(block.size) +
-                    ", expected " + std::to_string(size));
+    Fail(block.offset, std::string("\"") + tag + "\" (" + what + "): size " +
+                           std::to_string(block.size) + ", expected " + std::to_string(size));
   }
   return block;
 }
 
 BlockView BlockReader::ReadAnyBlock(const std::string& what) {
-  if (Remaining() < 4) Fail(pos_, "expected a block (" + what + ") but the data ends");
-  BlockView block;
-  block.offset = pos_;
-  block.tag = TagText(data_ + pos_);
-  pos_ += 4;
-  block.size = CheckedSize(block.offset, block.tag, what);
-  block.data = data_ + pos_;
-  pos_ += block.size;
-  return block;
+  if (Remaining() < 4) Fail(Position(), "expected a block (" + what + ") but the data ends");
+  const std::string tag = TagText(Data() + Position());
+  vcodec::BlockView block;
+  if (!cursor_.ReadAnyBlock(&block)) FailBlock("a block", tag, what);
+  return View(block, tag);
 }
 
 BlockView BlockReader::ReadUntagged(uint32_t size, const std::string& what) {
-  BlockView block;
-  block.offset = pos_;
-  if (Remaining() < 4) Fail(pos_, what + ": the data ends inside the size field");
-  block.size = LoadU32(data_ + pos_);
-  if (block.size != size) {
-    Fail(pos_,
-         what + ": size " + std::to_string(block.size) + ", expected " + std::to_string(size));
-  }
-  pos_ += 4;
-  if (block.size > Remaining()) {
-    Fail(block.offset,
-         what + ": size " + std::to_string(block.size) + " runs past the end of the data");
-  }
-  block.data = data_ + pos_;
-  pos_ += block.size;
-  return block;
-}
-
-bool BlockReader::SeekTag(const char* tag) {
-  for (size_t p = pos_; p + 4 <= size_; ++p) {
-    if (std::memcmp(data_ + p, tag, 4) == 0) {
-      pos_ = p;
-      return true;
+  vcodec::BlockView block;
+  if (!cursor_.ReadUntagged(size, &block)) {
+    const vcodec::BlockFailure& f = cursor_.Failure();
+    if (f.error == vcodec::BlockError::kSizeCut)
+      Fail(f.offset, what + ": the data ends inside the size field");
+    if (f.error == vcodec::BlockError::kWrongSize) {
+      Fail(f.offset,
+           what + ": size " + std::to_string(f.size) + ", expected " + std::to_string(size));
     }
+    Fail(f.offset, what + ": size " + std::to_string(f.size) + " runs past the end of the data");
   }
-  pos_ = size_;
-  return false;
+  return View(block, std::string());
 }
 
 InspectNode BlockNode(const BlockView& block, const std::string& label) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "InspectNode.h"
+#include "VltBlocks.h"
 
 namespace vinspect {
 
@@ -18,20 +19,20 @@ struct BlockView {
   size_t DataOffset() const { return offset + 8; }
 };
 
-// Walks a tagged block stream. Every size is checked against the bytes that remain before
-// anything is read, and every failure raises DecodeError naming the offset.
+// Walks a tagged block stream with the stored formats' checked cursor, and turns each failure
+// into a DecodeError that names the offset and what was being read.
 class BlockReader {
  public:
-  BlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  BlockReader(const uint8_t* data, size_t size) : cursor_(data, size) {}
 
-  size_t Position() const { return pos_; }
-  size_t Size() const { return size_; }
-  size_t Remaining() const { return size_ - pos_; }
-  bool AtEnd() const { return pos_ >= size_; }
-  const uint8_t* Data() const { return data_; }
+  size_t Position() const { return cursor_.Position(); }
+  size_t Size() const { return cursor_.Size(); }
+  size_t Remaining() const { return cursor_.Remaining(); }
+  bool AtEnd() const { return cursor_.AtEnd(); }
+  const uint8_t* Data() const { return cursor_.Data(); }
 
   // Whether the next four bytes are the tag (false when fewer than four remain).
-  bool PeekTag(const char* tag) const;
+  bool PeekTag(const char* tag) const { return cursor_.PeekTag(tag); }
   // The next four bytes as a printable text, or "" when fewer than four remain.
   std::string PeekTagText() const;
 
@@ -48,17 +49,17 @@ class BlockReader {
 
   // Searches forward for the tag as the engine's loader does (byte by byte); the position
   // moves to the tag, or to the end when there is none. Answers whether it was found.
-  bool SeekTag(const char* tag);
-  void MoveTo(size_t position) { pos_ = position < size_ ? position : size_; }
+  bool SeekTag(const char* tag) { return cursor_.SeekTag(tag); }
+  void MoveTo(size_t position) { cursor_.MoveTo(position); }
 
   [[noreturn]] void Fail(size_t offset, const std::string& message) const;
 
  private:
-  uint32_t CheckedSize(size_t tagOffset, const std::string& tag, const std::string& what);
+  // The cursor's last failure as a message about `what`; tag is the block's tag as printed.
+  [[noreturn]] void FailBlock(const char* kind, const std::string& tag, const std::string& what);
+  BlockView View(const vcodec::BlockView& block, const std::string& tag) const;
 
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
+  vcodec::BlockCursor cursor_;
 };
 
 // A node for a block, with tag, offset and size filled in.

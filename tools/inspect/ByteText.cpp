@@ -4,19 +4,8 @@
 
 namespace vinspect {
 
-uint32_t LoadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-int32_t LoadI32(const uint8_t* p) {
-  const uint32_t u = LoadU32(p);
-  return u <= 0x7fffffffu ? static_cast<int32_t>(u)
-                          : static_cast<int32_t>(static_cast<int64_t>(u) - 0x100000000LL);
-}
-
 std::string GuidText(const uint8_t* b) {
-  const unsigned long data1 = LoadU32(b);
+  const unsigned long data1 = vcodec::GetU32(b);
   const unsigned data2 = static_cast<unsigned>(b[4] | (b[5] << 8));
   const unsigned data3 = static_cast<unsigned>(b[6] | (b[7] << 8));
   char text[40];

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vinspect {
+#include "VltBytes.h"
 
-// Little-endian reads of stored integers; the caller has checked the bytes are there.
-uint32_t LoadU32(const uint8_t* p);
-int32_t LoadI32(const uint8_t* p);
+namespace vinspect {
 
 // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" from a stored 16-byte GUID.
 std::string GuidText(const uint8_t* bytes);

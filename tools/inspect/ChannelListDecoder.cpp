@@ -4,6 +4,7 @@
 
 #include "FieldBlocks.h"
 #include "RecordDecoder.h"
+#include "VltRecordLayout.h"
 
 namespace vinspect {
 
@@ -31,7 +32,8 @@ void ChannelListDecoder::Decode(BlockReader& r, InspectNode& parent) {
     node.label_ = "item " + std::to_string(i);
     InspectNode& item = parent.AddChild(std::move(node));
     if (r.PeekTag("CHTY")) {
-      const BlockView b = r.ReadBlockExact("CHTY", RecordDecoder::kChannelTypeSize, "type record");
+      const BlockView b =
+          r.ReadBlockExact("CHTY", vcodec::ChannelTypeLayout::kBytes, "type record");
       InspectNode& block = item.AddChild(BlockNode(b, "type record"));
       InspectNode record("record", b.DataOffset());
       RecordDecoder::ChannelType(b.data, record);

@@ -86,10 +86,10 @@ void ContainerDecoder::Decode(BlockReader& reader, InspectNode& parent, Inspecto
   }
 
   const BlockView zios = reader.ReadBlockExact("ZIOS", 4, "size before compression");
-  const uint32_t plainSize = LoadU32(zios.data);
+  const uint32_t plainSize = vcodec::GetU32(zios.data);
   container.AddChild(BlockNode(zios, "size before compression")).AddInt("value", plainSize);
   const BlockView zins = reader.ReadBlockExact("ZINS", 4, "compressed size");
-  const uint32_t packedSize = LoadU32(zins.data);
+  const uint32_t packedSize = vcodec::GetU32(zins.data);
   container.AddChild(BlockNode(zins, "compressed size")).AddInt("value", packedSize);
   const size_t zicbOffset = reader.Position();
   const BlockView zicb = reader.ReadBlock("ZICB", "compressed data");

@@ -6,7 +6,7 @@ namespace vinspect {
 
 int32_t FieldBlocks::Int(BlockReader& r, InspectNode& parent, const char* tag, const char* label) {
   const BlockView b = r.ReadBlockExact(tag, 4, label);
-  const int32_t value = LoadI32(b.data);
+  const int32_t value = vcodec::GetI32(b.data);
   parent.AddChild(BlockNode(b, label)).AddInt("value", value);
   return value;
 }
@@ -65,7 +65,7 @@ bool FieldBlocks::OptionalMarker(BlockReader& r, InspectNode& parent, const char
 
 bool FieldBlocks::AtWholeBlock(const BlockReader& r) {
   const uint8_t* p = r.Data() + r.Position();
-  return r.Remaining() >= 8 && IsTagLike(p) && LoadU32(p + 4) <= r.Remaining() - 8;
+  return r.Remaining() >= 8 && IsTagLike(p) && vcodec::GetU32(p + 4) <= r.Remaining() - 8;
 }
 
 void FieldBlocks::TrailingBlocks(BlockReader& r, InspectNode& parent, const char* label) {
@@ -83,7 +83,7 @@ void FieldBlocks::AddGuessedValue(const BlockView& block, InspectNode& node) {
   if (block.size == 1) {
     node.AddInt("byte", block.data[0]);
   } else if (block.size == 4) {
-    node.AddInt("int", LoadI32(block.data));
+    node.AddInt("int", vcodec::GetI32(block.data));
   } else if (block.size == 16) {
     node.AddGuid("guid", block.data);
   } else if (block.size >= 2 && block.data[block.size - 1] == 0) {

@@ -8,6 +8,7 @@
 #include "FieldBlocks.h"
 #include "Inspector.h"
 #include "RecordDecoder.h"
+#include "VltRecordLayout.h"
 
 namespace vinspect {
 
@@ -93,19 +94,19 @@ void GroupFileDecoder::Decode(BlockReader& r, InspectNode& parent, Inspector& in
     const BlockView b = r.ReadBlock("CGII", "parameter records");
     InspectNode& records = parent.AddChild(BlockNode(b, "parameter records"));
     const uint64_t wanted = count > 0 ? static_cast<uint64_t>(count) : 0;
-    const uint64_t stored = b.size / RecordDecoder::kParameterInterfaceInfoSize;
+    const uint64_t stored = b.size / vcodec::ParameterInterfaceInfoLayout::kBytes;
     if (wanted > stored) {
       r.Fail(b.offset, "\"CGII\": \"CGIC\" gives " + std::to_string(wanted) +
                            " records of 56 bytes, the block holds " + std::to_string(b.size) +
                            " bytes");
     }
-    if (b.size != wanted * RecordDecoder::kParameterInterfaceInfoSize) {
+    if (b.size != wanted * vcodec::ParameterInterfaceInfoLayout::kBytes) {
       records.AddNote("the block holds " + std::to_string(b.size) +
                       " bytes, \"CGIC\" accounts for " +
-                      std::to_string(wanted * RecordDecoder::kParameterInterfaceInfoSize));
+                      std::to_string(wanted * vcodec::ParameterInterfaceInfoLayout::kBytes));
     }
     for (uint64_t k = 0; k < wanted; ++k) {
-      const size_t at = k * RecordDecoder::kParameterInterfaceInfoSize;
+      const size_t at = k * vcodec::ParameterInterfaceInfoLayout::kBytes;
       InspectNode rec("record", b.DataOffset() + at);
       RecordDecoder::ParameterInterfaceInfo(b.data + at, rec);
       rec.label_ = "parameter " + std::to_string(k) + " (ParameterInterfaceInfo)";
@@ -157,7 +158,7 @@ void GroupFileDecoder::DecodeEngineBlock(BlockReader& r, InspectNode& channel) {
   if (interfaceType == 2) {
     if (r.PeekTag("CHES")) {
       const BlockView b =
-          r.ReadBlockExact("CHES", RecordDecoder::kPublicCallInfoSize, "PublicCallInfo");
+          r.ReadBlockExact("CHES", vcodec::PublicCallInfoLayout::kBytes, "PublicCallInfo");
       InspectNode& block = channel.AddChild(BlockNode(b, "public call record"));
       InspectNode record("record", b.DataOffset());
       RecordDecoder::PublicCallInfo(b.data, record);

@@ -63,14 +63,14 @@ void ProjectFileDecoder::DecodeDependency(BlockReader& r, InspectNode& entry) {
   const BlockView version = r.ReadUntagged(12, "minimum version words");
   InspectNode node("untagged", version.offset, std::string(), version.size);
   node.label_ = "minimum version";
-  node.AddIntList("value",
-                  {LoadI32(version.data), LoadI32(version.data + 4), LoadI32(version.data + 8)});
+  node.AddIntList("value", {vcodec::GetI32(version.data), vcodec::GetI32(version.data + 4),
+                            vcodec::GetI32(version.data + 8)});
   entry.AddChild(std::move(node));
   const BlockView crc = r.ReadUntagged(4, "library checksum");
   InspectNode sum("untagged", crc.offset, std::string(), crc.size);
   sum.label_ = "library checksum";
   sum.AddHex("value", crc.data, 4);
-  sum.AddInt("uint", LoadU32(crc.data));
+  sum.AddInt("uint", vcodec::GetU32(crc.data));
   entry.AddChild(std::move(sum));
   DecodeAttachedCopy(r, entry, "LCAN", "LCAS", "LCAF");
 }

@@ -3,8 +3,24 @@
 #include <string>
 
 #include "ByteText.h"
+#include "VltRecordLayout.h"
 
 namespace vinspect {
+
+namespace {
+
+// The fields of a ChannelType record after its name.
+void TypeFields(const uint8_t* p, InspectNode& node) {
+  using L = vcodec::ChannelTypeLayout;
+  node.AddGuid("typeGuid", p + L::kTypeGuid);
+  node.AddGuid("baseGuid", p + L::kBaseGuid);
+  node.AddIntList("version", {vcodec::GetI32(p + L::kVersion), vcodec::GetI32(p + L::kVersion + 4),
+                              vcodec::GetI32(p + L::kVersion + 8)});
+  node.AddIntList("reserved",
+                  {vcodec::GetI32(p + L::kReserved), vcodec::GetI32(p + L::kReserved + 4)});
+}
+
+}  // namespace
 
 void RecordDecoder::TextField(const char* name, const uint8_t* p, size_t capacity,
                               InspectNode& node) {
@@ -17,52 +33,50 @@ void RecordDecoder::TextField(const char* name, const uint8_t* p, size_t capacit
 }
 
 void RecordDecoder::ChannelType(const uint8_t* p, InspectNode& node) {
+  using L = vcodec::ChannelTypeLayout;
   node.kind_ = "record";
   node.label_ = "ChannelType";
-  TextField("name", p, 80, node);
-  node.AddGuid("typeGuid", p + 80);
-  node.AddGuid("baseGuid", p + 96);
-  node.AddIntList("version", {LoadI32(p + 112), LoadI32(p + 116), LoadI32(p + 120)});
-  node.AddIntList("reserved", {LoadI32(p + 124), LoadI32(p + 128)});
+  TextField("name", p + L::kName, L::kNameBytes, node);
+  TypeFields(p, node);
 }
 
 void RecordDecoder::ChildCreation(const uint8_t* p, InspectNode& node) {
+  using L = vcodec::ChildCreationLayout;
   node.kind_ = "record";
   node.label_ = "ChildCreation";
-  TextField("typeName", p, 80, node);
-  node.AddGuid("typeGuid", p + 80);
-  node.AddGuid("baseGuid", p + 96);
-  node.AddIntList("version", {LoadI32(p + 112), LoadI32(p + 116), LoadI32(p + 120)});
-  node.AddIntList("reserved", {LoadI32(p + 124), LoadI32(p + 128)});
-  node.AddInt("requestLink", LoadI32(p + 132));
-  node.AddInt("flag", p[136]);
-  node.AddInt("createDefaultChild", p[137]);
-  TextField("linkName", p + 138, 99, node);
-  node.AddGuid("defaultChildType", p + 240);
-  // The stored head reference (bytes 256-259) means nothing in a file.
-  node.AddInt("positionIndex", LoadI32(p + 260));
+  TextField("typeName", p + L::kAcceptedType, vcodec::ChannelTypeLayout::kNameBytes, node);
+  TypeFields(p + L::kAcceptedType, node);
+  node.AddInt("requestLink", vcodec::GetI32(p + L::kRequestLink));
+  node.AddInt("flag", p[L::kFlag]);
+  node.AddInt("createDefaultChild", p[L::kCreateDefaultChild]);
+  TextField("linkName", p + L::kLinkName, L::kLinkNameBytes, node);
+  node.AddGuid("defaultChildType", p + L::kDefaultChildType);
+  // The stored head reference means nothing in a file.
+  node.AddInt("positionIndex", vcodec::GetI32(p + L::kPositionIndex));
 }
 
 void RecordDecoder::PublicCallInfo(const uint8_t* p, InspectNode& node) {
+  using L = vcodec::PublicCallInfoLayout;
   node.kind_ = "record";
   node.label_ = "PublicCallInfo";
-  TextField("channelName", p, 80, node);
-  TextField("poolName", p + 80, 80, node);
-  TextField("targetPath", p + 160, 260, node);
-  node.AddInt("poolNr", LoadI32(p + 420));
-  node.AddInt("autoLoadGroup", p[424]);
-  node.AddInt("dynamicAutoLoadGroup", LoadI32(p + 428));
-  InspectNode position("record", node.offset_ + 432);
-  ChildCreation(p + 432, position);
+  TextField("channelName", p + L::kChannelName, L::kChannelNameBytes, node);
+  TextField("poolName", p + L::kPoolName, L::kPoolNameBytes, node);
+  TextField("targetPath", p + L::kTargetPath, L::kTargetPathBytes, node);
+  node.AddInt("poolNr", vcodec::GetI32(p + L::kPoolNr));
+  node.AddInt("autoLoadGroup", p[L::kAutoLoadGroup]);
+  node.AddInt("dynamicAutoLoadGroup", vcodec::GetI32(p + L::kDynamicAutoLoadGroup));
+  InspectNode position("record", node.offset_ + L::kUnresolvedPosition);
+  ChildCreation(p + L::kUnresolvedPosition, position);
   position.label_ = "unresolvedPosition (ChildCreation)";
   node.AddChild(std::move(position));
 }
 
 void RecordDecoder::ParameterInterfaceInfo(const uint8_t* p, InspectNode& node) {
+  using L = vcodec::ParameterInterfaceInfoLayout;
   node.kind_ = "record";
   node.label_ = "ParameterInterfaceInfo";
-  TextField("name", p, 40, node);
-  node.AddGuid("typeGuid", p + 40);
+  TextField("name", p + L::kName, L::kNameBytes, node);
+  node.AddGuid("typeGuid", p + L::kType);
 }
 
 const char* RecordDecoder::InterfaceTypeName(int32_t value) {

@@ -7,15 +7,11 @@
 
 namespace vinspect {
 
-// Field-by-field decoders of the fixed records that files store byte for byte. Each adds the
+// Field-by-field decoders of the fixed records that files store byte for byte, after the
+// layouts of VltRecordLayout.h. Each adds the
 // record's fields to `node`; the caller has checked that the record's bytes are there.
 class RecordDecoder {
  public:
-  static constexpr size_t kChannelTypeSize = 132;
-  static constexpr size_t kChildCreationSize = 264;
-  static constexpr size_t kPublicCallInfoSize = 696;
-  static constexpr size_t kParameterInterfaceInfoSize = 56;
-
   static void ChannelType(const uint8_t* p, InspectNode& node);
   static void ChildCreation(const uint8_t* p, InspectNode& node);
   static void PublicCallInfo(const uint8_t* p, InspectNode& node);
