@@ -21,6 +21,17 @@ function(vexilon_place_module target subdir)
   endif()
 endfunction()
 
+# vexilon_no_undefined(<target>)
+# On Linux a shared library may leave symbols for the loader to find; on Windows it may not. So
+# that a symbol nobody provides fails the Linux build and not only the Windows stage, modules
+# are linked with -z defs there. Sanitizer builds are left out: their runtime comes with the
+# program, not with each library.
+function(vexilon_no_undefined target)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT VEXILON_SANITIZE)
+    target_link_options(${target} PRIVATE "LINKER:-z,defs")
+  endif()
+endfunction()
+
 # vexilon_add_plugin(<target> DIR <subdir> [OUTPUT_NAME <file name without extension>]
 #                    [MODULE] SOURCES <src>... [LINK_LIBRARIES <lib>...])
 # Builds a plug-in library linked against the engine core `Vexilon` into bin/<subdir>.
@@ -40,6 +51,7 @@ function(vexilon_add_plugin target)
     add_library(${target} SHARED ${arg_SOURCES})
   endif()
   target_link_libraries(${target} PRIVATE Vexilon ${arg_LINK_LIBRARIES})
+  vexilon_no_undefined(${target})
   vexilon_place_module(${target} "${arg_DIR}")
   if(arg_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${arg_OUTPUT_NAME}")

@@ -3,6 +3,8 @@
 // finder's virtual slots, so that a derived finder may change any step.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include "PathText.h"
 #include "platform/Platform.h"
 

@@ -1,6 +1,8 @@
 // Number to text the way the Windows C runtime's _gcvt writes it, identically on every platform.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstddef>
 #include <string>
 

@@ -3,6 +3,8 @@
 // check cannot see, and a plug-in may lay the slots out without deriving from the SDK class.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #if defined(__GNUC__)
 #define OUTSIDE_SLOT_CALL __attribute__((no_sanitize("vptr")))
 #else

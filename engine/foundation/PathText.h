@@ -4,6 +4,8 @@
 // accepted where a path is parsed.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstddef>
 #include <string>
 

@@ -6,6 +6,8 @@
 // walks it in.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,8 @@
 // A channel's record of the pools it draws its members from. Engine-internal.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include "ChannelPoolManagement.h"
 #include "Vlt_List.h"
 #include "Vlt_String.h"

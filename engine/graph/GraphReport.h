@@ -2,6 +2,8 @@
 // made before any engine exists report nothing.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include "EngineInterface.h"
 
 namespace vgraph {

@@ -2,6 +2,8 @@
 // the file the call names, or in the background through the outside loader channel.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include "PublicCallInfo.h"
 
 class Vlt_Channel;

@@ -1,6 +1,8 @@
 // The group readers read through the SDK's checked block reader.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include "VltFileBlocks.h"
 
 namespace vgroups {

@@ -3,6 +3,8 @@
 // of the calls into the saver channel and without allocating.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 // group, resolved once every channel of the file exists.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 class Vlt_Channel;
 class Vlt_ChannelGroup;
 class VltFileLoader;

@@ -1,6 +1,8 @@
 // Writes a channel's engine block: name, interface records, links and pools.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 class Vlt_Channel;
 class VltFileSaver;
 

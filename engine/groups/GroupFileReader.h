@@ -2,6 +2,8 @@
 // then the header, one record per slot, the links between the loaded channels, and the trailer.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 class Vlt_ChannelGroup;
 class VltFileLoader;
 

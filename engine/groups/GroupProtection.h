@@ -2,6 +2,8 @@
 // length. The scrambling keeps the length, so one length serves the plain and the stored body.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // engine library; channels and hosts reach it through EngineInterface and EngineInterfaceExt.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstdint>
 
 #include "ChannelType.h"

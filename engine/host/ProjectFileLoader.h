@@ -3,6 +3,8 @@
 // Attached copies of missing libraries are put in place. Owned by the EngineInterfaceExt.
 #pragma once
 
+#include "foundation/InternalHeader.h"
+
 #include <cstdint>
 
 class EngineInterface;
