@@ -4,6 +4,7 @@
 #include "DllInterface.h"
 #include "EngineInterface.h"
 #include "Vco_FileLoaderChannel.h"
+#include "groups/FacadeChannel.h"
 
 VltFileLoader::VltFileLoader() : loader_(nullptr), engine_(globalEngine) {
   Create("File loader class not found");
@@ -16,15 +17,8 @@ VltFileLoader::VltFileLoader(EngineInterface* engine) : loader_(nullptr), engine
 VltFileLoader::~VltFileLoader() { delete loader_; }
 
 void VltFileLoader::Create(const char* failureText) {
-  if (engine_ != nullptr)
-    loader_ = static_cast<Vco_FileLoaderChannel*>(
-        engine_->InitChannelFromType(VLT_FILELOADER_GUID, nullptr, false));
-  if (loader_ != nullptr) return;
-  // Reported once; afterwards every operation quietly answers its default.
-  if (engine_ != nullptr)
-    engine_->showErrorMessage_.ShowMessage(failureText);
-  else
-    ShowErrorMessage().ShowMessage(failureText);
+  loader_ = static_cast<Vco_FileLoaderChannel*>(
+      vgroups::CreateFacadeChannel(engine_, VLT_FILELOADER_GUID, failureText));
 }
 
 bool VltFileLoader::LoadFile(const char* fileName) {

@@ -4,6 +4,7 @@
 #include "DllInterface.h"
 #include "EngineInterface.h"
 #include "Vco_FileSaverChannel.h"
+#include "groups/FacadeChannel.h"
 
 VltFileSaver::VltFileSaver() : saver_(nullptr), engine_(globalEngine) {
   Create("File loader class not found");
@@ -16,15 +17,8 @@ VltFileSaver::VltFileSaver(EngineInterface* engine) : saver_(nullptr), engine_(e
 VltFileSaver::~VltFileSaver() { delete saver_; }
 
 void VltFileSaver::Create(const char* failureText) {
-  if (engine_ != nullptr)
-    saver_ = static_cast<Vco_FileSaverChannel*>(
-        engine_->InitChannelFromType(VLT_FILESAVER_GUID, nullptr, false));
-  if (saver_ != nullptr) return;
-  // Reported once; afterwards every operation quietly answers its default.
-  if (engine_ != nullptr)
-    engine_->showErrorMessage_.ShowMessage(failureText);
-  else
-    ShowErrorMessage().ShowMessage(failureText);
+  saver_ = static_cast<Vco_FileSaverChannel*>(
+      vgroups::CreateFacadeChannel(engine_, VLT_FILESAVER_GUID, failureText));
 }
 
 void VltFileSaver::OpenMemory() {

@@ -10,6 +10,7 @@
 
 #include "../plugins/ExampleTypes.h"
 #include "Vexilon.h"
+#include "VltFileBlocks.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -19,28 +20,10 @@ const char* const kProjectFile = "Sample.lmr";
 // The editor version the project says it was saved with.
 constexpr int32_t kEditorVersion = 1;
 
-void SaveInt(VltFileSaver& saver, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-  saver.SaveDataToFile(bytes, 4);
-}
-
-void SaveIntBlock(VltFileSaver& saver, const char* tag, int32_t value) {
-  saver.SaveTag(tag);
-  saver.SaveBlockSize(4);
-  SaveInt(saver, value);
-}
-
-void SaveTextBlock(VltFileSaver& saver, const char* tag, const char* text) {
-  const auto size = static_cast<uint32_t>(std::string(text).size() + 1);
-  saver.SaveTag(tag);
-  saver.SaveBlockSize(size);
-  saver.SaveDataToFile(text, size);
-}
+using ProjectWriter = vcodec::FileBlockWriter<VltFileSaver>;
 
 // One dependency entry: the type, its installed version as the minimum, its library's checksum.
-bool SaveDependency(VltFileSaver& saver, EngineInterface* engine, const GUID& type) {
+bool SaveDependency(ProjectWriter& out, EngineInterface* engine, const GUID& type) {
   ChannelList* list = engine->GetExt()->GetChannelList();
   ChannelListItem* item = list->GetItem(type);
   if (item == nullptr) return false;
@@ -49,23 +32,13 @@ bool SaveDependency(VltFileSaver& saver, EngineInterface* engine, const GUID& ty
   VltFileLoader loader(engine);
   if (!loader.LoadFile(library.c_str())) return false;
 
-  uint8_t guid[16];
-  guid[0] = static_cast<uint8_t>(type.Data1);
-  guid[1] = static_cast<uint8_t>(type.Data1 >> 8);
-  guid[2] = static_cast<uint8_t>(type.Data1 >> 16);
-  guid[3] = static_cast<uint8_t>(type.Data1 >> 24);
-  guid[4] = static_cast<uint8_t>(type.Data2);
-  guid[5] = static_cast<uint8_t>(type.Data2 >> 8);
-  guid[6] = static_cast<uint8_t>(type.Data3);
-  guid[7] = static_cast<uint8_t>(type.Data3 >> 8);
-  for (int i = 0; i < 8; ++i) guid[8 + i] = type.Data4[i];
-  saver.SaveTag("LNDB");
-  saver.SaveBlockSize(16);
-  saver.SaveDataToFile(guid, 16);
-  saver.SaveBlockSize(12);
-  for (int32_t word : item->type.version) SaveInt(saver, word);
-  saver.SaveBlockSize(4);
-  SaveInt(saver, loader.GetCRC());
+  out.Guid("LNDB", type);
+  uint8_t version[12];
+  for (int i = 0; i < 3; ++i) vcodec::PutI32(version + 4 * i, item->type.version[i]);
+  out.Untagged(version, sizeof(version));
+  uint8_t crc[4];
+  vcodec::PutI32(crc, loader.GetCRC());
+  out.Untagged(crc, sizeof(crc));
   return true;
 }
 
@@ -88,14 +61,17 @@ int Make(EngineControl* control, const std::string& outDir) {
 
   VltFileSaver body(engine);
   body.OpenMemory();
-  SaveIntBlock(body, "LSPT", kEditorVersion);
-  SaveTextBlock(body, "LSGR", kGroupFile);
-  SaveIntBlock(body, "LHPV", GetEngineVersion());
-  SaveIntBlock(body, "LDDC", 2);
-  if (!SaveDependency(body, engine, EXAMPLE_CLOCK_GUID) ||
-      !SaveDependency(body, engine, EXAMPLE_PASSRATE_GUID))
-    return Fail("an example plug-in is not installed");
-  SaveIntBlock(body, "LDGC", 0);
+  {
+    ProjectWriter out(&body);
+    out.Int("LSPT", kEditorVersion);
+    out.Text("LSGR", kGroupFile);
+    out.Int("LHPV", GetEngineVersion());
+    out.Int("LDDC", 2);
+    if (!SaveDependency(out, engine, EXAMPLE_CLOCK_GUID) ||
+        !SaveDependency(out, engine, EXAMPLE_PASSRATE_GUID))
+      return Fail("an example plug-in is not installed");
+    out.Int("LDGC", 0);
+  }
 
   Vlt_Channel* channel =
       engine->InitChannelFromType(VLT_COMPRESSION_TRANSLATOR_GUID, nullptr, false);
