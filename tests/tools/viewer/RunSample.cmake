@@ -1,7 +1,11 @@
-# Runs the viewer on the sample project in the build's installation layout and checks its exit
-# code and its report: every pass ran, and the example clock wrote its debug line.
-# -DPROGRAM=<program> -DEMULATOR=<emulator or empty> -DFRAMES=<n>
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} --frames ${FRAMES} --stats sample/Sample.lmr
+# Runs the viewer on a sample project (by default the one in the build's installation layout)
+# and checks its exit code and its report: every pass ran, and the example clock wrote its debug
+# line.
+# -DPROGRAM=<program> -DEMULATOR=<emulator or empty> -DFRAMES=<n> [-DPROJECT=<project file>]
+if(NOT PROJECT)
+  set(PROJECT sample/Sample.lmr)
+endif()
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --frames ${FRAMES} --stats ${PROJECT}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}")
 if(NOT result EQUAL 0)
