@@ -135,7 +135,7 @@ stage_mingw32() { configure_and_build mingw32; }
 # thread tests and the background loader's tests alone and run only them.
 stage_tsan() {
   cmake --preset tsan &&
-    cmake --build --preset tsan -j"$JOBS" --target FoundationTests BackgroundLoaderTests || return 1
+    cmake --build --preset tsan -j"$JOBS" --target HostTests BackgroundLoaderTests || return 1
   local log="$LOGDIR/ctest-tsan.log"
   ctest --preset tsan --output-on-failure -j"$JOBS" -R '^(TreadTest|BackgroundLoaderTest)\.' 2>&1 |
     tee "$log"

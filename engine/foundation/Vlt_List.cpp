@@ -1,30 +1,32 @@
 #include "Vlt_List.h"
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "DllInterface.h"
-#include "EngineInterface.h"
+#include "foundation/ListReport.h"
 
 namespace {
 
-// Reports go through the engine's message-box sink and are silent while no engine exists, so
-// lists work before any engine object does.
+std::atomic<vlt::ListReportFn> listReport{nullptr};
+
+void Report(const char* text, const char* detail = nullptr) {
+  if (const vlt::ListReportFn report = listReport.load()) report(text, detail);
+}
+
 void ReportExtendFailure(double requested) {
-  if (globalEngine == nullptr) return;
   // The request may lie beyond the 32-bit range, so it is written as a text.
   const std::string size = std::to_string(static_cast<long long>(requested));
-  globalEngine->showMessageBox_("Error couldn't extend list", size.c_str());
+  Report("Error couldn't extend list", size.c_str());
 }
 
-void ReportTooSmall() {
-  if (globalEngine == nullptr) return;
-  globalEngine->showMessageBox_("Vlt_List::InsertItem Error reallist is to small!!!");
-}
+void ReportTooSmall() { Report("Vlt_List::InsertItem Error reallist is to small!!!"); }
 
 }  // namespace
+
+void vlt::SetListReport(ListReportFn report) { listReport.store(report); }
 
 Vlt_List::Vlt_List() : items_(nullptr), count_(0), capacity_(0) {}
 

@@ -1,8 +1,27 @@
 #include "EngineInterface.h"
 
+#include "DllInterface.h"
 #include "Engine.h"
 #include "EngineInterfaceExt.h"
 #include "EngineListener.h"
+#include "foundation/ListReport.h"
+
+namespace {
+
+// Lists report through the message-box sink of the engine in use, and say nothing while there
+// is none.
+void ReportListThroughEngine(const char* text, const char* detail) {
+  if (globalEngine == nullptr) return;
+  if (detail != nullptr)
+    globalEngine->showMessageBox_(text, detail);
+  else
+    globalEngine->showMessageBox_(text);
+}
+
+[[maybe_unused]] const bool listReportInstalled =
+    (vlt::SetListReport(&ReportListThroughEngine), true);
+
+}  // namespace
 
 EngineInterface::EngineInterface() : self_(nullptr), ext_(nullptr), engine_(nullptr) {
   engine_ = new Engine();

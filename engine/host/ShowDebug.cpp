@@ -5,7 +5,7 @@
 
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
-#include "GFormat.h"
+#include "foundation/GFormat.h"
 
 namespace {
 

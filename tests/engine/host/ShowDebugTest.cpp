@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EngineFixture.h"
 #include "ShowDebug.h"
+#include "foundation/EngineFixture.h"
 
 namespace {
 

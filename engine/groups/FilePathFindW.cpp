@@ -1,7 +1,7 @@
 #include "FilePathFindW.h"
 
-#include "FilePathSteps.h"
 #include "Vlt_ChannelGroup.h"
+#include "groups/FilePathSteps.h"
 
 using namespace vlt::path;
 

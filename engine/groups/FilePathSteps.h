@@ -5,7 +5,7 @@
 
 #include "foundation/InternalHeader.h"
 
-#include "PathText.h"
+#include "foundation/PathText.h"
 #include "platform/Platform.h"
 
 namespace vlt {

@@ -9,7 +9,7 @@
 
 #include "DebugMessage.h"
 #include "DebugOutPut.h"
-#include "EngineFixture.h"
+#include "foundation/EngineFixture.h"
 #include "support/MessageRecorder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "FilePathFind.h"
 
 #include "EngineInterface.h"
-#include "FilePathSteps.h"
 #include "Vlt_ChannelGroup.h"
+#include "groups/FilePathSteps.h"
 
 using namespace vlt::path;
 

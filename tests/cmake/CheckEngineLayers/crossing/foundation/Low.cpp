@@ -1,0 +1,2 @@
+// A foundation source that reaches up into the host.
+#include "host/High.h"
