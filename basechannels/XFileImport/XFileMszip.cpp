@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "VltBytes.h"
+
 namespace xfile {
 namespace {
 
 constexpr size_t kHeaderBytes = 16;
 constexpr size_t kWindowBytes = 32768;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool Fail(size_t offset, const char* what, std::string* error) {
   *error = "byte " + std::to_string(offset + kHeaderBytes) + ": " + what;
@@ -42,9 +42,7 @@ bool InflateMszip(const uint8_t* data, size_t size, std::vector<uint8_t>* body,
                   std::string* error) {
   body->clear();
   if (size < 4) return Fail(0, "truncated compressed size", error);
-  const uint32_t total = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                         static_cast<uint32_t>(data[2]) << 16 |
-                         static_cast<uint32_t>(data[3]) << 24;
+  const uint32_t total = vcodec::GetU32(data);
   if (total < kHeaderBytes) return Fail(0, "compressed size smaller than the header", error);
   const size_t expected = total - kHeaderBytes;
   // A deflate block cannot expand more than about 1032 to 1; a larger claim is a lie.
@@ -53,8 +51,8 @@ bool InflateMszip(const uint8_t* data, size_t size, std::vector<uint8_t>* body,
   size_t pos = 4;
   while (pos < size) {
     if (size - pos < 6) return Fail(pos, "truncated block header", error);
-    const size_t plain = Le16(data + pos);
-    const size_t packed = Le16(data + pos + 2);
+    const size_t plain = vcodec::GetU16(data + pos);
+    const size_t packed = vcodec::GetU16(data + pos + 2);
     if (packed < 2 || packed > size - pos - 4)
       return Fail(pos, "block longer than the file", error);
     if (data[pos + 4] != 'C' || data[pos + 5] != 'K') return Fail(pos, "block without CK", error);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "VltBytes.h"
+
 namespace xfile {
 namespace {
 
@@ -27,11 +29,8 @@ const char* const kKeywords[] = {"WORD",    "DWORD",   "FLOAT",  "DOUBLE", "CHAR
                                  "UCHAR",   "SWORD",   "SDWORD", "void",   "string",
                                  "unicode", "cstring", "array"};
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+using vcodec::GetU16;
+using vcodec::GetU32;
 
 // Bytes that end a word: white space and control bytes, and the punctuation of the format.
 struct DelimiterTable {
@@ -198,19 +197,16 @@ bool TokenStream::ReadListElement(Token* token) {
   token->where = pos_;
   if (!listIsFloat_) {
     token->kind = TokenKind::Integer;
-    token->number = Le32(p);
+    token->number = GetU32(p);
   } else if (floatBytes_ == 8) {
-    uint64_t bits = static_cast<uint64_t>(Le32(p)) | static_cast<uint64_t>(Le32(p + 4)) << 32;
+    const uint64_t bits = vcodec::GetU64(p);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     token->kind = TokenKind::Float;
     token->number = value;
   } else {
-    uint32_t bits = Le32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
     token->kind = TokenKind::Float;
-    token->number = value;
+    token->number = vcodec::GetF32(p);
   }
   pos_ += bytes;
   --listLeft_;
@@ -220,8 +216,8 @@ bool TokenStream::ReadListElement(Token* token) {
 bool TokenStream::ReadBinary(Token* token) {
   *token = Token{};
   // Empty lists are passed over here rather than by recursion, which a file could make deep.
-  while (listLeft_ == 0 && size_ - pos_ >= 6 && Le16(body_ + pos_) >= kBinIntegerList &&
-         Le16(body_ + pos_) <= kBinFloatList && Le32(body_ + pos_ + 2) == 0) {
+  while (listLeft_ == 0 && size_ - pos_ >= 6 && GetU16(body_ + pos_) >= kBinIntegerList &&
+         GetU16(body_ + pos_) <= kBinFloatList && GetU32(body_ + pos_ + 2) == 0) {
     pos_ += 6;
   }
   if (listLeft_ > 0) return ReadListElement(token);
@@ -229,7 +225,7 @@ bool TokenStream::ReadBinary(Token* token) {
   if (pos_ >= size_) return true;
   if (size_ - pos_ < 2) return Fail(pos_, "truncated token");
   const size_t at = pos_;
-  const uint16_t code = Le16(body_ + pos_);
+  const uint16_t code = GetU16(body_ + pos_);
   pos_ += 2;
   const size_t left = size_ - pos_;
   const char* text = reinterpret_cast<const char*>(body_);
@@ -237,7 +233,7 @@ bool TokenStream::ReadBinary(Token* token) {
     case kBinName:
     case kBinString: {
       if (left < 4) return Fail(at, "truncated name");
-      const uint32_t length = Le32(body_ + pos_);
+      const uint32_t length = GetU32(body_ + pos_);
       if (length > left - 4) return Fail(at, "name longer than the file");
       token->kind = code == kBinName ? TokenKind::Name : TokenKind::String;
       token->text = std::string_view(text + pos_ + 4, length);
@@ -247,7 +243,7 @@ bool TokenStream::ReadBinary(Token* token) {
     case kBinInteger:
       if (left < 4) return Fail(at, "truncated integer");
       token->kind = TokenKind::Integer;
-      token->number = Le32(body_ + pos_);
+      token->number = GetU32(body_ + pos_);
       pos_ += 4;
       return true;
     case kBinGuid:
@@ -259,7 +255,7 @@ bool TokenStream::ReadBinary(Token* token) {
     case kBinIntegerList:
     case kBinFloatList: {
       if (left < 4) return Fail(at, "truncated list");
-      const uint32_t count = Le32(body_ + pos_);
+      const uint32_t count = GetU32(body_ + pos_);
       const size_t bytes = code == kBinFloatList ? static_cast<size_t>(floatBytes_) : 4;
       if (count > (left - 4) / bytes) return Fail(at, "list longer than the file");
       pos_ += 4;
