@@ -156,7 +156,7 @@ class Parser {
     for (;;) {
       Token child;
       std::string reference;
-      bool done;
+      bool done = false;
       if (!NextChild(&child, &reference, &done)) return false;
       if (done) return true;
       if (!visit(child, reference)) return false;
@@ -198,7 +198,7 @@ class Parser {
 
   bool TicksPerSecond(const Token& type) {
     std::string name;
-    uint32_t ticks;
+    uint32_t ticks = 0;
     if (!OpenObject(type, &name) || !Count(&ticks, "ticks per second")) return false;
     f_.ticksPerSecond = ticks;
     if (ticks == 0) return t_.Fail(type.where, "AnimTicksPerSecond is 0");
@@ -243,15 +243,15 @@ class Parser {
   };
 
   bool ReadFaces(Faces* faces, uint32_t indexLimit, const char* what) {
-    uint32_t count;
+    uint32_t count = 0;
     if (!Count(&count, "a face count")) return false;
     faces->start.reserve(Capped(count, 1 << 20) + 1);
     for (uint32_t f = 0; f < count; ++f) {
-      uint32_t corners;
+      uint32_t corners = 0;
       if (!Count(&corners, "a face's corner count")) return false;
       for (uint32_t c = 0; c < corners; ++c) {
-        size_t at;
-        uint32_t index;
+        size_t at = 0;
+        uint32_t index = 0;
         if (!Count(&index, "an index", &at)) return false;
         if (index >= indexLimit) return t_.Fail(at, std::string(what) + " index out of range");
         faces->corners.push_back(index);
@@ -267,11 +267,11 @@ class Parser {
     Mesh& mesh = raw.mesh;
     mesh.frame = frame;
     if (!OpenObject(type, &mesh.name)) return false;
-    uint32_t vertices;
+    uint32_t vertices = 0;
     if (!Count(&vertices, "a vertex count")) return false;
     mesh.positions.reserve(Capped(vertices, 1 << 20) * 3);
     for (uint32_t v = 0; v < vertices; ++v) {
-      float p[3];
+      float p[3] = {};
       if (!Floats(p, 3)) return false;
       mesh.positions.insert(mesh.positions.end(), p, p + 3);
     }
@@ -310,12 +310,12 @@ class Parser {
 
   bool Normals(const Token& type, const Faces& faces, Mesh* mesh) {
     std::string name;
-    uint32_t count;
+    uint32_t count = 0;
     if (!OpenObject(type, &name) || !Count(&count, "a normal count")) return false;
     std::vector<float> normals;
     normals.reserve(Capped(count, 1 << 20) * 3);
     for (uint32_t n = 0; n < count; ++n) {
-      float v[3];
+      float v[3] = {};
       if (!Floats(v, 3)) return false;
       normals.insert(normals.end(), v, v + 3);
     }
@@ -335,12 +335,12 @@ class Parser {
 
   bool TextureCoords(const Token& type, Mesh* mesh) {
     std::string name;
-    uint32_t count;
+    uint32_t count = 0;
     if (!OpenObject(type, &name) || !Count(&count, "a coordinate count")) return false;
     std::vector<float> coords;
     coords.reserve(Capped(count, 1 << 20) * 2);
     for (uint32_t n = 0; n < count; ++n) {
-      float v[2];
+      float v[2] = {};
       if (!Floats(v, 2)) return false;
       coords.insert(coords.end(), v, v + 2);
     }
@@ -356,7 +356,7 @@ class Parser {
 
   bool MaterialList(const Token& type, const std::vector<uint32_t>& faceTriangles, Mesh* mesh) {
     std::string name;
-    uint32_t materials, indexCount;
+    uint32_t materials = 0, indexCount = 0;
     if (!OpenObject(type, &name) || !Count(&materials, "a material count") ||
         !Count(&indexCount, "a face index count")) {
       return false;
@@ -364,8 +364,8 @@ class Parser {
     std::vector<uint32_t> faceMaterial;
     faceMaterial.reserve(Capped(indexCount, 1 << 20));
     for (uint32_t i = 0; i < indexCount; ++i) {
-      size_t at;
-      uint32_t index;
+      size_t at = 0;
+      uint32_t index = 0;
       if (!Count(&index, "a material index", &at)) return false;
       if (index >= materials) return t_.Fail(at, "material index out of range");
       faceMaterial.push_back(index);
@@ -425,15 +425,15 @@ class Parser {
 
   bool Skin(const Token& type, RawMesh* raw) {
     std::string name, frame;
-    uint32_t count;
+    uint32_t count = 0;
     if (!OpenObject(type, &name) || !String(&frame) || !Count(&count, "a weight count")) {
       return false;
     }
     SkinWeights skin;
     skin.vertices.reserve(Capped(count, 1 << 20));
     for (uint32_t i = 0; i < count; ++i) {
-      size_t at;
-      uint32_t vertex;
+      size_t at = 0;
+      uint32_t vertex = 0;
       if (!Count(&vertex, "a vertex index", &at)) return false;
       if (vertex >= raw->mesh.VertexCount()) return t_.Fail(at, "skin vertex index out of range");
       skin.vertices.push_back(vertex);
@@ -475,7 +475,7 @@ class Parser {
         ok = Keys(child, &animation.keys);
       } else if (child.text == "AnimationOptions") {
         std::string optionsName;
-        uint32_t closed, quality;
+        uint32_t closed = 0, quality = 0;
         ok = OpenObject(child, &optionsName) && Count(&closed, "open or closed") &&
              Count(&quality, "position quality") && SkipChildren();
         set->looping = closed != 0;
@@ -495,8 +495,8 @@ class Parser {
     keys->reserve(Capped(count, 1 << 20));
     for (uint32_t k = 0; k < count; ++k) {
       Key<N> key;
-      uint32_t time, values;
-      size_t at;
+      uint32_t time = 0, values = 0;
+      size_t at = 0;
       if (!Count(&time, "a key time", &at) || !Count(&values, "a value count")) return false;
       if (values != kKeyValues[type]) {
         return t_.Fail(at, "key of type " + std::to_string(type) + " with " +
@@ -511,9 +511,9 @@ class Parser {
 
   bool Keys(const Token& type, Track* track) {
     std::string name;
-    uint32_t keyType, count;
+    uint32_t keyType = 0, count = 0;
     if (!OpenObject(type, &name)) return false;
-    size_t at;
+    size_t at = 0;
     if (!Count(&keyType, "a key type", &at) || !Count(&count, "a key count")) return false;
     bool ok;
     switch (keyType) {
