@@ -239,6 +239,9 @@ VPLAT_API uint32_t currentThreadId();
 // The process's current folder, without a trailing separator (empty when it cannot be read).
 VPLAT_API std::string currentFolder();
 
+// Makes folder the process's current folder.
+VPLAT_API bool setCurrentFolder(const char* folder);
+
 }  // namespace vplat
 
 namespace vplat {
@@ -266,5 +269,141 @@ VPLAT_API void setInterruptRequested(bool requested);
 
 // Whether standard output (1) or standard error (2) is a terminal rather than a file or a pipe.
 VPLAT_API bool isTerminal(int stream);
+
+}  // namespace vplat
+
+namespace vplat {
+
+// ------------------------------------------------------------------ files read in place
+
+using FileHandle = void*;
+
+// Opens an existing file for reading while others may read it too; null when it cannot be
+// opened (or is a folder).
+VPLAT_API FileHandle openFileForReading(const char* path);
+
+// The file's size in bytes; false when it cannot be told.
+VPLAT_API bool openFileSize(FileHandle file, uint64_t& size);
+
+// Reads exactly size bytes at offset; false when fewer could be read.
+VPLAT_API bool readFileAt(FileHandle file, uint64_t offset, void* buffer, size_t size);
+
+VPLAT_API void closeFile(FileHandle file);
+
+// ------------------------------------------------------------------ writing files and folders
+
+// Creates the file, replacing one that exists, and writes the bytes; false when it cannot be
+// created or not every byte was written (what was written then stays).
+VPLAT_API bool writeFile(const char* path, const void* data, size_t size);
+
+// Lets the file be run as a program (Linux: execute permission for whoever may read it);
+// Windows needs nothing.
+VPLAT_API bool markExecutable(const char* path);
+
+// Creates an empty file only when nothing exists at the path, in one step, so that of several
+// processes trying at once exactly one succeeds.
+VPLAT_API bool createFileExclusive(const char* path);
+
+// Copies a file, replacing the target when it exists.
+VPLAT_API bool copyFile(const char* from, const char* to);
+
+enum class FolderResult { Created, Exists, Failed };
+
+// Creates one folder (its parent must exist). Exists when something is already there.
+VPLAT_API FolderResult createFolder(const char* path);
+
+// Removes an empty folder.
+VPLAT_API bool removeFolder(const char* path);
+
+// The files and the sub-folders directly in folder, each sorted bytewise. A symbolic link (or
+// a junction) is listed as a file, never as a folder, so that walking a tree never leaves it.
+VPLAT_API bool listFolderEntries(const char* folder, std::vector<std::string>& files,
+                                 std::vector<std::string>& folders);
+
+// The user's folder for temporary files, ending with the path separator; false when unknown.
+VPLAT_API bool tempFolder(std::string& path);
+
+// ------------------------------------------------------------------ programs
+
+// The path of the running program's own file. On Windows, as the launcher has always found
+// itself: the process's command line with every double quote removed, cut to 259 characters.
+// Elsewhere the running executable's path.
+VPLAT_API std::string ownProgramPath();
+
+// The file name ending of programs: ".exe" on Windows, none on Linux.
+VPLAT_API const char* programExtension();
+
+// A window that is never shown, for programs whose only windows are the system's dialogs: it
+// gives the engine a window handle and ends the program's waits when the session ends. Null
+// where there are no windows (Linux).
+VPLAT_API WindowHandle createHiddenWindow(const char* className, const char* title);
+VPLAT_API void destroyHiddenWindow(WindowHandle window);
+
+using ProcessHandle = void*;
+
+// Starts commandLine (program and arguments separated by blanks; a part may be quoted with
+// double quotes) in folder, with this process's environment. A program named without a folder
+// is looked for in folder first, then through the system's search. Null on failure, with the
+// system's error code in errorCode.
+VPLAT_API ProcessHandle startProcess(const char* commandLine, const char* folder,
+                                     uint32_t& errorCode);
+
+// Waits until the process ends, handling the calling thread's window messages meanwhile, and
+// answers its exit code (a process killed by a signal answers 128 + the signal). The handle
+// stays valid until closeProcess.
+VPLAT_API uint32_t waitProcess(ProcessHandle process);
+
+// Gives up the handle; a process still running runs on.
+VPLAT_API void closeProcess(ProcessHandle process);
+
+// ------------------------------------------------------------------ shell
+
+// The user's folder of Start-menu programs, without a trailing separator. On Linux the folder
+// of desktop entries, $XDG_DATA_HOME/applications ($HOME/.local/share when unset).
+VPLAT_API bool programsFolder(std::string& path);
+
+// The file name ending of a shortcut: ".lnk" on Windows, ".desktop" on Linux.
+VPLAT_API const char* shortcutExtension();
+
+// Writes a shortcut file at linkPath that starts target with arguments (may be empty) in
+// workingFolder. Windows: a shell link through COM. Linux: a freedesktop desktop entry named
+// after the link file, with the description as its comment.
+VPLAT_API bool createShortcut(const char* linkPath, const char* target, const char* arguments,
+                              const char* description, const char* workingFolder);
+
+// Asks for a folder with the platform's folder browser. Where no user is present (always on
+// Linux; on Windows with VEXILON_HEADLESS=1, or whenever it is set) the answer is the path in
+// VEXILON_INSTALL_DIR, or nothing. True with the chosen folder.
+VPLAT_API bool chooseFolder(WindowHandle owner, const char* title, std::string& folder);
+
+// The target-folder question of an install: the program's "IDD_ISNTALLDIALOG" dialog resource
+// (an edit box with the proposed folder, Browse..., Install, Cancel) under the title. Where no
+// user is present VEXILON_INSTALL_DIR answers, else the proposed folder is accepted. True when
+// the user chose Install; folder then holds the target.
+VPLAT_API bool askInstallFolder(WindowHandle owner, const char* title, std::string& folder);
+
+// A progress display for long work: the program's "IDD_PROGRESSBAR" dialog on Windows; a bar on
+// standard error when that is a terminal; nothing otherwise. Positions run from 0 to range.
+class VPLAT_API Progress {
+ public:
+  Progress();
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void Show(WindowHandle owner, const char* caption, int range);
+  void SetCaption(const char* caption);
+  void SetPosition(int position);
+  void Close();
+
+ private:
+  void* impl_;
+};
+
+// ------------------------------------------------------------------ registry keys
+
+// Removes a key with its values (and, on Linux, the keys below it); false when it did not exist
+// or could not be removed.
+VPLAT_API bool regDeleteKey(RegRoot root, const char* key);
 
 }  // namespace vplat

@@ -276,5 +276,20 @@ bool DeleteValue(Document& doc, RegRoot root, const char* key, const char* name)
   return false;
 }
 
+bool DeleteKey(Document& doc, RegRoot root, const char* key) {
+  const std::string path = KeyPath(root, key);
+  const std::string prefix = path + "\\";
+  bool any = false;
+  for (size_t i = doc.keys.size(); i-- > 0;) {
+    const std::string& p = doc.keys[i].path;
+    if (EqualNoCase(p, path) ||
+        (p.size() > prefix.size() && EqualNoCase(p.substr(0, prefix.size()), prefix))) {
+      doc.keys.erase(doc.keys.begin() + static_cast<std::ptrdiff_t>(i));
+      any = true;
+    }
+  }
+  return any;
+}
+
 }  // namespace regtext
 }  // namespace vplat

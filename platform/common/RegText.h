@@ -55,6 +55,8 @@ RegResult GetString(const Document& doc, RegRoot root, const char* key, const ch
                     std::string& value);
 void SetString(Document& doc, RegRoot root, const char* key, const char* name, const char* value);
 bool DeleteValue(Document& doc, RegRoot root, const char* key, const char* name);
+// Removes the key and every key below it; false when there was none.
+bool DeleteKey(Document& doc, RegRoot root, const char* key);
 
 }  // namespace regtext
 }  // namespace vplat

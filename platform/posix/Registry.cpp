@@ -147,4 +147,8 @@ bool regDeleteValue(RegRoot root, const char* key, const char* name) {
   return Modify([&](regtext::Document& doc) { return regtext::DeleteValue(doc, root, key, name); });
 }
 
+bool regDeleteKey(RegRoot root, const char* key) {
+  return Modify([&](regtext::Document& doc) { return regtext::DeleteKey(doc, root, key); });
+}
+
 }  // namespace vplat

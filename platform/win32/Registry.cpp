@@ -71,4 +71,10 @@ bool regDeleteValue(RegRoot root, const char* key, const char* name) {
   return rc == ERROR_SUCCESS;
 }
 
+bool regDeleteKey(RegRoot root, const char* key) {
+  if (key == nullptr || key[0] == 0) return false;
+  return ::RegDeleteTreeA(RootKey(root), key) == ERROR_SUCCESS &&
+         ::RegDeleteKeyA(RootKey(root), key) == ERROR_SUCCESS;
+}
+
 }  // namespace vplat

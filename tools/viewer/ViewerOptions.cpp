@@ -1,5 +1,7 @@
 #include "ViewerOptions.h"
 
+#include "platform/Platform.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +25,27 @@ bool TakeValue(int argc, const char* const* argv, int& i, const char* inlineValu
 
 }  // namespace
 
+namespace {
+
+bool ParseFrames(const std::string& value, long long& frames) {
+  char* end = nullptr;
+  errno = 0;
+  frames = std::strtoll(value.c_str(), &end, 10);
+  return !value.empty() && *end == '\0' && errno == 0 && frames >= 0;
+}
+
+}  // namespace
+
 bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions& options,
                         std::string& error) {
+  // Unattended runs bound a viewer that another program starts (the launcher) through the
+  // environment; --frames still wins.
+  std::string framesDefault;
+  if (vplat::getEnv("VEXILON_FRAMES", framesDefault) && !framesDefault.empty() &&
+      !ParseFrames(framesDefault, options.frames)) {
+    error = "VEXILON_FRAMES needs a whole number of 0 or more, not \"" + framesDefault + "\"";
+    return false;
+  }
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
@@ -58,14 +79,10 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions& option
       if (!TakeValue(argc, argv, i, inlineValue, options.regKey, error)) return false;
     } else if (name == "--frames") {
       if (!TakeValue(argc, argv, i, inlineValue, value, error)) return false;
-      char* end = nullptr;
-      errno = 0;
-      const long long frames = std::strtoll(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || frames < 0) {
+      if (!ParseFrames(value, options.frames)) {
         error = "--frames needs a whole number of 0 or more, not \"" + value + "\"";
         return false;
       }
-      options.frames = frames;
     } else if (name == "--fps") {
       if (!TakeValue(argc, argv, i, inlineValue, value, error)) return false;
       char* end = nullptr;
@@ -101,8 +118,8 @@ const char* ViewerUsage() {
          "  --reg-key KEY      registry key of the engine's settings, below\n"
          "                     HKEY_LOCAL_MACHINE\n"
          "                     (default: SOFTWARE\\Veltro\\Lumenar Viewers\\3.00.000)\n"
-         "  --frames N         stop after N passes of the main loop (default: run until\n"
-         "                     interrupted)\n"
+         "  --frames N         stop after N passes of the main loop (default: the number\n"
+         "                     in VEXILON_FRAMES, else run until interrupted)\n"
          "  --fps F            aim at F passes per second (default: as fast as possible)\n"
          "  --stats            print passes per second and pass-time percentiles at the end\n"
          "  --help             print this text\n"

@@ -1,0 +1,126 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace vplat {
+
+FileHandle openFileForReading(const char* path) {
+  if (path == nullptr) return nullptr;
+  HANDLE h = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? nullptr : static_cast<FileHandle>(h);
+}
+
+bool openFileSize(FileHandle file, uint64_t& size) {
+  LARGE_INTEGER n;
+  if (file == nullptr || !::GetFileSizeEx(static_cast<HANDLE>(file), &n)) return false;
+  size = static_cast<uint64_t>(n.QuadPart);
+  return true;
+}
+
+bool readFileAt(FileHandle file, uint64_t offset, void* buffer, size_t size) {
+  if (file == nullptr) return false;
+  char* p = static_cast<char*>(buffer);
+  while (size > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(static_cast<HANDLE>(file), p, chunk, &got, &at) || got == 0) return false;
+    p += got;
+    offset += got;
+    size -= got;
+  }
+  return true;
+}
+
+void closeFile(FileHandle file) {
+  if (file != nullptr) ::CloseHandle(static_cast<HANDLE>(file));
+}
+
+bool writeFile(const char* path, const void* data, size_t size) {
+  if (path == nullptr) return false;
+  HANDLE h =
+      ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const char* p = static_cast<const char*>(data);
+  bool ok = true;
+  while (size > 0) {
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) {
+      ok = false;
+      break;
+    }
+    p += written;
+    size -= written;
+  }
+  return ::CloseHandle(h) && ok;
+}
+
+bool markExecutable(const char* path) { return path != nullptr && fileExists(path); }
+
+bool createFileExclusive(const char* path) {
+  if (path == nullptr) return false;
+  HANDLE h =
+      ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  return ::CloseHandle(h) != 0;
+}
+
+bool copyFile(const char* from, const char* to) {
+  return from != nullptr && to != nullptr && ::CopyFileA(from, to, FALSE) != 0;
+}
+
+FolderResult createFolder(const char* path) {
+  if (path == nullptr) return FolderResult::Failed;
+  if (::CreateDirectoryA(path, nullptr)) return FolderResult::Created;
+  return ::GetLastError() == ERROR_ALREADY_EXISTS ? FolderResult::Exists : FolderResult::Failed;
+}
+
+bool removeFolder(const char* path) { return path != nullptr && ::RemoveDirectoryA(path) != 0; }
+
+bool listFolderEntries(const char* folder, std::vector<std::string>& files,
+                       std::vector<std::string>& folders) {
+  files.clear();
+  folders.clear();
+  if (folder == nullptr) return false;
+  std::string pattern = folder;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA found;
+  HANDLE h = ::FindFirstFileA(pattern.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    // A junction or link to a folder is not walked into.
+    const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                          (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    (isFolder ? folders : files).push_back(name);
+  } while (::FindNextFileA(h, &found));
+  ::FindClose(h);
+  std::sort(files.begin(), files.end());
+  std::sort(folders.begin(), folders.end());
+  return true;
+}
+
+bool setCurrentFolder(const char* folder) {
+  return folder != nullptr && ::SetCurrentDirectoryA(folder) != 0;
+}
+
+bool tempFolder(std::string& path) {
+  char buffer[MAX_PATH + 1];
+  const DWORD n = ::GetTempPathA(sizeof buffer, buffer);
+  if (n == 0 || n > MAX_PATH) return false;
+  path.assign(buffer, n);
+  if (path.back() != '\\') path += '\\';
+  return true;
+}
+
+}  // namespace vplat
