@@ -139,8 +139,11 @@ bool LaunchJob::CreateFolders(const std::string& path, size_t limit) {
   std::string scratch;
   for (size_t i = 0; i < path.size() && i < limit; ++i) {
     const char c = path[i] == '/' || path[i] == '\\' ? sep : path[i];
+    // A doubled separator (a name that starts with one) names no folder of its own; the two
+    // leading ones of a network path stay.
+    if (c == sep && scratch.size() > 1 && scratch.back() == sep) continue;
     scratch += c;
-    if (c != sep || scratch.size() < 2 || scratch[scratch.size() - 2] == sep) continue;
+    if (c != sep || scratch.size() < 2) continue;
     if (vplat::createFolder(scratch.c_str()) == vplat::FolderResult::Created)
       createdFolders_.push_back(scratch);
   }

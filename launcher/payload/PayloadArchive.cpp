@@ -68,8 +68,9 @@ bool PayloadArchive::Locate(uint64_t fileSize, std::string& caption) {
       block.assign(static_cast<size_t>(fileSize - start), 0);
     }
     if (!vplat::readFileAt(file_, start, block.data(), block.size())) break;
-    if (block.size() < vpayload::kMarkerSize) break;
-    const size_t last = block.size() - vpayload::kMarkerSize;
+    // Positions 0 to 9,962 of a whole block: the last position a marker fits is not tested.
+    if (block.size() <= vpayload::kMarkerSize) break;
+    const size_t last = block.size() - vpayload::kMarkerSize - 1;
     for (size_t k = 0; k <= last; ++k) {
       if (block[k] == 'B' && vpayload::IsMarker(block.data() + k, false)) {
         archiveOffset_ = static_cast<uint32_t>(start + k);
