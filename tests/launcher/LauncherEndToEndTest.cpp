@@ -176,8 +176,8 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
     EXPECT_EQ(removed, 0u);
     EXPECT_FALSE(fs::exists(scratch_ / "Games"));
   } else {
-    // A running program cannot delete its own file on Windows: it goes at the next restart,
-    // and its folder with it; everything else is gone now.
+    // A running program cannot delete its own file on Windows: it stays, and so does its
+    // folder; everything else is gone.
     std::vector<std::string> left;
     for (auto& e : fs::recursive_directory_iterator(scratch_ / "Games"))
       if (e.is_regular_file()) left.push_back(e.path().filename().string());
