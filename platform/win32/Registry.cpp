@@ -73,8 +73,8 @@ bool regDeleteValue(RegRoot root, const char* key, const char* name) {
 
 bool regDeleteKey(RegRoot root, const char* key) {
   if (key == nullptr || key[0] == 0) return false;
-  return ::RegDeleteTreeA(RootKey(root), key) == ERROR_SUCCESS &&
-         ::RegDeleteKeyA(RootKey(root), key) == ERROR_SUCCESS;
+  // With a sub-key named, the tree goes with the key itself.
+  return ::RegDeleteTreeA(RootKey(root), key) == ERROR_SUCCESS;
 }
 
 }  // namespace vplat

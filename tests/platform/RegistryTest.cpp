@@ -108,6 +108,21 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreToldApart) {
   vplat::regDeleteValue(RegRoot::CurrentUser, key_.c_str(), "Present");
 }
 
+TEST_F(RegistryTest, DeletingAKeyTakesItsValuesAndSubkeysAndNothingBeside) {
+  const std::string sub = key_ + "\\Sub";
+  const std::string beside = key_ + "Beside";
+  ASSERT_TRUE(vplat::regSetString(RegRoot::CurrentUser, key_.c_str(), "A", "1"));
+  ASSERT_TRUE(vplat::regSetString(RegRoot::CurrentUser, sub.c_str(), "B", "2"));
+  ASSERT_TRUE(vplat::regSetString(RegRoot::CurrentUser, beside.c_str(), "C", "3"));
+  EXPECT_TRUE(vplat::regDeleteKey(RegRoot::CurrentUser, key_.c_str()));
+  std::string got;
+  EXPECT_EQ(vplat::regGetString(RegRoot::CurrentUser, key_.c_str(), "A", got), RegResult::NoKey);
+  EXPECT_EQ(vplat::regGetString(RegRoot::CurrentUser, sub.c_str(), "B", got), RegResult::NoKey);
+  EXPECT_EQ(vplat::regGetString(RegRoot::CurrentUser, beside.c_str(), "C", got), RegResult::Ok);
+  EXPECT_FALSE(vplat::regDeleteKey(RegRoot::CurrentUser, key_.c_str()));
+  EXPECT_TRUE(vplat::regDeleteKey(RegRoot::CurrentUser, beside.c_str()));
+}
+
 // The Linux file: kept readable for Windows' own .reg syntax, replaced atomically.
 class RegistryFileTest : public RegistryTest {
  protected:

@@ -151,7 +151,6 @@ class Packer {
       Fail(path + ": cannot be read");
       return false;
     }
-    packedBytes_ += bytes.size();
     std::vector<uint8_t> stored = encoding == Encoding::Zlib        ? vpayload::ZlibItem(bytes)
                                   : encoding == Encoding::Container ? vpayload::ContainerItem(bytes)
                                                                     : std::move(bytes);
@@ -181,7 +180,6 @@ class Packer {
   vplat::Progress progress_;
   std::map<std::string, bool> flags_;
   std::map<std::string, std::string> texts_;
-  uint64_t packedBytes_ = 0;
 };
 
 int List(const PackOptions& options, std::FILE* out, std::FILE* err) {
