@@ -174,7 +174,7 @@ bool LaunchJob::ExtractItem(const char* name, bool unpack, bool complain) {
 
   const uint8_t* data = currentData_;
   size_t size = currentSize_;
-  std::vector<uint8_t> inflated;
+  vpayload::ByteBuffer inflated;
   if (unpack && fileLoader_ != nullptr) {
     fileLoader_->SetBuffer(currentData_, currentSize_, true);
     if (fileLoader_->CheckHeader("VLTF", false)) {

@@ -120,17 +120,15 @@ bool PayloadArchive::ReadItem(const char* name, void* buffer, uint32_t capacity,
   if (target != nullptr) {
     if (entry->storedSize > capacity) return false;
   } else {
-    loaded_.clear();
-    loaded_.shrink_to_fit();
-    loaded_.resize(entry->storedSize);
+    loaded_.Allocate(entry->storedSize);
     target = loaded_.data();
   }
   if (entry->storedSize > 0 && !vplat::readFileAt(file_, offset, target, entry->storedSize)) {
-    if (buffer == nullptr) loaded_.clear();
+    if (buffer == nullptr) loaded_.Clear();
     return false;
   }
   if (Crc32(target, entry->storedSize) != entry->crc) {
-    if (buffer == nullptr) loaded_.clear();
+    if (buffer == nullptr) loaded_.Clear();
     Message("Crc error corrupt file", entry->name.c_str());
     return false;
   }

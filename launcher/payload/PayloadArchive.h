@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "PayloadFormat.h"
 #include "platform/Platform.h"
 
@@ -39,5 +40,5 @@ class PayloadArchive {
   uint32_t archiveOffset_;  // P
   uint32_t dataOffset_;     // D
   bool found_;
-  std::vector<uint8_t> loaded_;
+  vpayload::ByteBuffer loaded_;
 };

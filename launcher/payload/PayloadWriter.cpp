@@ -14,10 +14,10 @@ const uint8_t kCompressionTranslator[16] = {0xA3, 0xE7, 0xD0, 0x51, 0xBC, 0x96, 
                                             0xB4, 0x78, 0x0A, 0x3C, 0x6E, 0x9D, 0x12, 0xF4};
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  out.insert(out.end(), bytes, bytes + 4);
 }
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes) {
   uLongf size = ::compressBound(static_cast<uLong>(bytes.size()));
@@ -73,19 +73,25 @@ std::vector<uint8_t> ZlibItem(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> ContainerItem(const std::vector<uint8_t>& bytes) {
   const std::vector<uint8_t> packed = Deflate(bytes);
-  std::vector<uint8_t> out;
-  PutTag(out, "VLTF");
-  PutU32(out, 16);
-  out.insert(out.end(), kCompressionTranslator, kCompressionTranslator + 16);
-  PutTag(out, "ZIOS");
-  PutU32(out, 4);
-  PutU32(out, static_cast<uint32_t>(bytes.size()));
-  PutTag(out, "ZINS");
-  PutU32(out, 4);
-  PutU32(out, static_cast<uint32_t>(packed.size()));
-  PutTag(out, "ZICB");
-  PutU32(out, static_cast<uint32_t>(packed.size()));
-  out.insert(out.end(), packed.begin(), packed.end());
+  // "VLTF" 16 GUID, "ZIOS" 4 n, "ZINS" 4 m, "ZICB" m, then the stream.
+  uint8_t header[56];
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(header, "VLTF", 4);
+  put(4, 16);
+  std::memcpy(header + 8, kCompressionTranslator, 16);
+  std::memcpy(header + 24, "ZIOS", 4);
+  put(28, 4);
+  put(32, static_cast<uint32_t>(bytes.size()));
+  std::memcpy(header + 36, "ZINS", 4);
+  put(40, 4);
+  put(44, static_cast<uint32_t>(packed.size()));
+  std::memcpy(header + 48, "ZICB", 4);
+  put(52, static_cast<uint32_t>(packed.size()));
+  std::vector<uint8_t> out(sizeof header + packed.size());
+  std::memcpy(out.data(), header, sizeof header);
+  if (!packed.empty()) std::memcpy(out.data() + sizeof header, packed.data(), packed.size());
   return out;
 }
 
@@ -94,7 +100,7 @@ bool IsContainer(const std::vector<uint8_t>& bytes) {
          bytes[3] == 'F';
 }
 
-bool UnwrapContainerItem(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+bool UnwrapContainerItem(const uint8_t* data, size_t size, ByteBuffer& out) {
   // "VLTF" 16 GUID, "ZIOS" 4 n, "ZINS" 4 m, "ZICB" m bytes.
   constexpr size_t kHeader = 8 + 16 + 12 + 12 + 8;
   if (size < kHeader || std::memcmp(data, "VLTF", 4) != 0 ||
@@ -108,18 +114,18 @@ bool UnwrapContainerItem(const uint8_t* data, size_t size, std::vector<uint8_t>&
   };
   const uint32_t length = u32(32), packed = u32(52);
   if (packed > size - kHeader || length > uint64_t{packed} * 1032 + 64) return false;
-  out.resize(length);
+  out.Allocate(length);
   uLongf got = length;
   return ::uncompress(out.data(), &got, data + kHeader, packed) == Z_OK && got == length;
 }
 
-bool InflateZlibItem(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+bool InflateZlibItem(const uint8_t* data, size_t size, ByteBuffer& out) {
   if (size < 4) return false;
   const uint8_t* tail = data + size - 4;
   const uLongf length = static_cast<uLongf>(tail[0]) | static_cast<uLongf>(tail[1]) << 8 |
                         static_cast<uLongf>(tail[2]) << 16 | static_cast<uLongf>(tail[3]) << 24;
   if (length > (static_cast<uint64_t>(size) - 4) * 1032 + 64) return false;
-  out.resize(length);
+  out.Allocate(length);
   uLongf got = length;
   return ::uncompress(out.data(), &got, data, static_cast<uLong>(size - 4)) == Z_OK &&
          got == length;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "PayloadFormat.h"
 
 namespace vpayload {
@@ -37,9 +38,9 @@ std::vector<uint8_t> ContainerItem(const std::vector<uint8_t>& bytes);
 bool IsContainer(const std::vector<uint8_t>& bytes);
 
 // The reverse of ContainerItem for the compression container; false for anything else.
-bool UnwrapContainerItem(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+bool UnwrapContainerItem(const uint8_t* data, size_t size, ByteBuffer& out);
 
 // The reverse of ZlibItem; false for anything else.
-bool InflateZlibItem(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+bool InflateZlibItem(const uint8_t* data, size_t size, ByteBuffer& out);
 
 }  // namespace vpayload

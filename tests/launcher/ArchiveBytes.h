@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/TestSupport.h"
+#include "support/ByteBuilder.h"
 
 namespace archive_test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void U32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-inline void Text(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+using testbytes::ByteBuilder;
+using vplat_test::EnvOverride;
 
 inline uint32_t Crc(const Bytes& b) {
   return static_cast<uint32_t>(::crc32(0, b.data(), static_cast<uInt>(b.size())));
@@ -43,9 +42,7 @@ inline Item Value(const std::string& name, Bytes stored, const std::string& type
   return Item{type, name, std::move(stored)};
 }
 inline Item U32Value(const std::string& name, uint32_t v, const std::string& type = "APPDATA") {
-  Bytes b;
-  U32(b, v);
-  return Value(name, b, type);
+  return Value(name, ByteBuilder().U32(v).Bytes(), type);
 }
 inline Item TextValue(const std::string& name, const std::string& s,
                       const std::string& type = "APPDATA") {
@@ -59,8 +56,7 @@ inline Bytes Zlib(const Bytes& plain) {
   Bytes out(size);
   ::compress(out.data(), &size, plain.data(), static_cast<uLong>(plain.size()));
   out.resize(size);
-  U32(out, static_cast<uint32_t>(plain.size()));
-  return out;
+  return ByteBuilder().Raw(out).U32(static_cast<uint32_t>(plain.size())).Bytes();
 }
 
 // The archive part: marker, count, directory, data offset, data, trailer (P = imageSize).
@@ -68,27 +64,23 @@ inline Bytes Zlib(const Bytes& plain) {
 inline Bytes Archive(const std::vector<Item>& items, uint32_t imageSize,
                      const std::string& markerText = Marker(), int64_t dataOffset = -1,
                      int64_t count = -1) {
-  Bytes out;
-  Text(out, markerText);
-  U32(out, count >= 0 ? static_cast<uint32_t>(count) : static_cast<uint32_t>(items.size()));
+  auto length = [](int64_t given, const std::string& text) {
+    return given >= 0 ? static_cast<uint32_t>(given) : static_cast<uint32_t>(text.size() + 1);
+  };
+  ByteBuilder out;
+  out.Raw(markerText.data(), markerText.size());
+  out.U32(count >= 0 ? static_cast<uint32_t>(count) : static_cast<uint32_t>(items.size()));
   for (const Item& item : items) {
-    U32(out, item.typeLength >= 0 ? static_cast<uint32_t>(item.typeLength)
-                                  : static_cast<uint32_t>(item.type.size() + 1));
-    Text(out, item.type);
-    out.push_back(0);
-    U32(out, item.nameLength >= 0 ? static_cast<uint32_t>(item.nameLength)
-                                  : static_cast<uint32_t>(item.name.size() + 1));
-    Text(out, item.name);
-    out.push_back(0);
-    U32(out, item.size >= 0 ? static_cast<uint32_t>(item.size)
-                            : static_cast<uint32_t>(item.stored.size()));
-    U32(out, item.crc >= 0 ? static_cast<uint32_t>(item.crc) : Crc(item.stored));
+    out.U32(length(item.typeLength, item.type)).Raw(item.type.c_str(), item.type.size() + 1);
+    out.U32(length(item.nameLength, item.name)).Raw(item.name.c_str(), item.name.size() + 1);
+    out.U32(item.size >= 0 ? static_cast<uint32_t>(item.size)
+                           : static_cast<uint32_t>(item.stored.size()));
+    out.U32(item.crc >= 0 ? static_cast<uint32_t>(item.crc) : Crc(item.stored));
   }
-  U32(out,
-      dataOffset >= 0 ? static_cast<uint32_t>(dataOffset) : static_cast<uint32_t>(out.size() + 4));
-  for (const Item& item : items) out.insert(out.end(), item.stored.begin(), item.stored.end());
-  U32(out, imageSize);
-  return out;
+  out.U32(dataOffset >= 0 ? static_cast<uint32_t>(dataOffset)
+                          : static_cast<uint32_t>(out.Size() + 4));
+  for (const Item& item : items) out.Raw(item.stored);
+  return out.U32(imageSize).Bytes();
 }
 
 // An image of size bytes (not holding the marker) with the archive after it.
@@ -99,39 +91,19 @@ inline Bytes Launcher(const std::vector<Item>& items, size_t imageSize = 100) {
   return image;
 }
 
-// A fresh folder below the system temporary folder, removed with everything in it.
-class Scratch {
+// A scratch folder that writes files of bytes.
+class Scratch : public vplat_test::ScratchDir {
  public:
-  Scratch() {
-    unsigned char g[16];
-    vplat::newGuid(g);
-    char name[48];
-    std::snprintf(name, sizeof name, "vexilon-launch-%02x%02x%02x%02x%02x%02x", g[0], g[1], g[2],
-                  g[3], g[4], g[5]);
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  std::string str() const { return path_.string(); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const { return (path() / name).string(); }
 
   // Writes bytes to name below the folder and answers the path.
   std::string Write(const std::string& name, const Bytes& bytes) const {
-    const std::string path = *this / name;
-    std::ofstream(path, std::ios::binary)
+    const std::string file = *this / name;
+    std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return file;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 inline Bytes ReadAll(const std::string& path) {

@@ -7,27 +7,13 @@
 #include <filesystem>
 
 #include "ArchiveBytes.h"
-#include "support/MessageRecorder.h"
 #include "ProjectStarter.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
 using namespace archive_test;
 namespace fs = std::filesystem;
-
-// Sets a variable for the test's lifetime, then restores it.
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    had_ = vplat::getEnv(name, old_);
-    vplat::setEnv(name, value);
-  }
-  ~Env() { vplat::setEnv(name_.c_str(), had_ ? old_.c_str() : nullptr); }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 class LaunchJobTest : public ::testing::Test {
  protected:
@@ -191,9 +177,9 @@ TEST_F(LaunchJobTest, DataFileListWritesItsItemsAsStoredAndSkipsMissingOnes) {
 }
 
 TEST_F(LaunchJobTest, TempFolderSkipsTakenFoldersAndReusesLeftovers) {
-  Env tmpdir("TMPDIR", scratch_.str().c_str());
-  Env tmp("TMP", scratch_.str().c_str());
-  Env temp("TEMP", scratch_.str().c_str());
+  EnvOverride tmpdir("TMPDIR", scratch_.str().c_str());
+  EnvOverride tmp("TMP", scratch_.str().c_str());
+  EnvOverride temp("TEMP", scratch_.str().c_str());
   const std::string engine = std::string("Vexilon.") + vplat::moduleExtension();
   // Lumenar0 belongs to a launcher (it holds the engine); Lumenar1 is a leftover without it.
   fs::create_directories(scratch_ / "Lumenar0");
@@ -214,7 +200,7 @@ TEST_F(LaunchJobTest, ExtendPathPutsTheFoldersInFrontUnlessTheFolderIsThere) {
   const std::string folder = job.WorkingFolder();
   const char sep = vplat::pathSeparator(), list = vplat::pathListSeparator();
   {
-    Env path("PATH", "/usr/bin");
+    EnvOverride path("PATH", "/usr/bin");
     job.ExtendPath();
     std::string now;
     vplat::getEnv("PATH", now);
@@ -223,7 +209,7 @@ TEST_F(LaunchJobTest, ExtendPathPutsTheFoldersInFrontUnlessTheFolderIsThere) {
   {
     // Also as part of a longer entry.
     const std::string already = "/usr/bin" + std::string(1, list) + folder + "-other";
-    Env path("PATH", already.c_str());
+    EnvOverride path("PATH", already.c_str());
     job.ExtendPath();
     std::string now;
     vplat::getEnv("PATH", now);

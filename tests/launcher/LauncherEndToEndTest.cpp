@@ -14,19 +14,6 @@ namespace {
 using namespace archive_test;
 namespace fs = std::filesystem;
 
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    had_ = vplat::getEnv(name, old_);
-    vplat::setEnv(name, value);
-  }
-  ~Env() { vplat::setEnv(name_.c_str(), had_ ? old_.c_str() : nullptr); }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
-
 std::string Program(const char* name) {
   return vplat::executableDir() + vplat::pathSeparator() + name + vplat::programExtension();
 }
@@ -73,16 +60,16 @@ class LauncherEndToEndTest : public ::testing::Test {
 
   Scratch scratch_;
   std::string sample_;
-  Env headless_{"VEXILON_HEADLESS", "1"};
-  Env frames_{"VEXILON_FRAMES", "5"};
-  Env registry_{"VEXILON_REGISTRY", (scratch_ / "registry.reg").c_str()};
+  EnvOverride headless_{"VEXILON_HEADLESS", "1"};
+  EnvOverride frames_{"VEXILON_FRAMES", "5"};
+  EnvOverride registry_{"VEXILON_REGISTRY", (scratch_ / "registry.reg").c_str()};
 };
 
 TEST_F(LauncherEndToEndTest, RunModeRunsTheViewerInAFreshFolderAndRemovesIt) {
   const std::string launcher = Pack("run", "");
   const std::string temp = scratch_ / "temp";
   fs::create_directories(temp);
-  Env tmpdir("TMPDIR", temp.c_str()), tmp("TMP", temp.c_str()), tmpw("TEMP", temp.c_str());
+  EnvOverride tmpdir("TMPDIR", temp.c_str()), tmp("TMP", temp.c_str()), tmpw("TEMP", temp.c_str());
   // A folder another launcher holds is left alone.
   fs::create_directories(temp + "/Lumenar0");
   scratch_.Write("temp/Lumenar0/Vexilon." + std::string(vplat::moduleExtension()), {1});
@@ -92,7 +79,7 @@ TEST_F(LauncherEndToEndTest, RunModeRunsTheViewerInAFreshFolderAndRemovesIt) {
             std::vector<std::string>{temp + vplat::pathSeparator() + "Lumenar0"});
 
   // Two launchers at once each get a folder of their own, and both clean up.
-  Env longer("VEXILON_FRAMES", "200");
+  EnvOverride longer("VEXILON_FRAMES", "200");
   uint32_t error = 0;
   vplat::ProcessHandle a = vplat::startProcess(Quoted(launcher).c_str(), temp.c_str(), error);
   vplat::ProcessHandle b = vplat::startProcess(Quoted(launcher).c_str(), temp.c_str(), error);
@@ -116,8 +103,8 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
                                     "--set InstallPath=" +
                                         Quoted(scratch_ / "proposed"));
   const std::string target = scratch_ / "Games" + sep + "Demo";
-  Env installDir("VEXILON_INSTALL_DIR", target.c_str());
-  Env data("XDG_DATA_HOME", (scratch_ / "data").c_str());
+  EnvOverride installDir("VEXILON_INSTALL_DIR", target.c_str());
+  EnvOverride data("XDG_DATA_HOME", (scratch_ / "data").c_str());
   std::string programs;
   ASSERT_TRUE(vplat::programsFolder(programs));
   const std::string link = programs + sep + "Studio" + sep + "Demo";
@@ -166,7 +153,7 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
   // Unanswered, the uninstaller removes nothing.
   EXPECT_EQ(RunProgram(Quoted(value)), 2u);
   EXPECT_TRUE(fs::exists(target + sep + "uninstall.nfo"));
-  Env yes("VEXILON_ANSWERS", "yes");
+  EnvOverride yes("VEXILON_ANSWERS", "yes");
   const uint32_t removed = RunProgram(Quoted(value));
   EXPECT_FALSE(fs::exists(link + ext));
   EXPECT_FALSE(fs::exists(programs + sep + "Studio"));

@@ -215,12 +215,14 @@ int Extract(const PackOptions& options, std::FILE* err) {
       continue;
     }
     // The directory does not say how an item is stored: whatever unpacks is unpacked.
-    std::vector<uint8_t> bytes;
+    vpayload::ByteBuffer unpacked;
     const uint8_t* data = archive.GetLoadedData();
-    const size_t size = archive.GetLoadedSize();
-    if (!vpayload::UnwrapContainerItem(data, size, bytes) &&
-        !vpayload::InflateZlibItem(data, size, bytes))
-      bytes.assign(data, data + size);
+    size_t size = archive.GetLoadedSize();
+    if (vpayload::UnwrapContainerItem(data, size, unpacked) ||
+        vpayload::InflateZlibItem(data, size, unpacked)) {
+      data = unpacked.data();
+      size = unpacked.size();
+    }
     // Folders of the name, then the file.
     std::string path = options.folder;
     const std::string name = e.name;
@@ -235,7 +237,7 @@ int Extract(const PackOptions& options, std::FILE* err) {
       start = sep + 1;
     }
     path = Join(path, name.substr(start));
-    if (!vplat::writeFile(path.c_str(), bytes.data(), bytes.size())) {
+    if (!vplat::writeFile(path.c_str(), data, size)) {
       std::fprintf(err, "lumenar-pack: %s cannot be written\n", path.c_str());
       result = kPackFailed;
     }

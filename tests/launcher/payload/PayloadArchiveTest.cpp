@@ -85,10 +85,8 @@ TEST_F(PayloadArchiveTest, ScanFindsOnlyAnExactMarkerInsideOneOfTheFirstTwentyBl
 }
 
 TEST_F(PayloadArchiveTest, NotFoundNamesTheBytesAtTheTrailerOffsetAsCaption) {
-  Bytes file;
-  Text(file, "0123456789abcdefghijklmnopqrstuvwxyzMORE");
-  U32(file, 0);
-  PayloadArchive reader(Write(file));
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyzMORE";
+  PayloadArchive reader(Write(ByteBuilder().Raw(text.data(), text.size()).U32(0).Bytes()));
   EXPECT_FALSE(reader.Found());
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].text, "Data header not found!");
