@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/Descriptors.h"
 
 namespace vplat {
 
@@ -44,25 +45,21 @@ bool deleteFile(const char* path) {
 bool listFolder(const char* folder, std::vector<std::string>& names) {
   names.clear();
   if (folder == nullptr) return false;
-  std::string base = nativePath(folder);
-  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
-  if (dir == nullptr) return false;
-  if (!base.empty() && base.back() != '/') base += '/';
-  while (dirent* entry = ::readdir(dir)) {
-    // The entry's type comes with the listing on most file systems; only links and entries of
-    // unknown type need a look of their own (a plug-in folder is listed at every engine start).
-    if (entry->d_type == DT_REG) {
-      names.push_back(entry->d_name);
-      continue;
-    }
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-    struct stat st;
-    if (::stat((base + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      names.push_back(entry->d_name);
-  }
-  ::closedir(dir);
+  const bool read =
+      posix::ForEachEntry(nativePath(folder), [&](const std::string& base, dirent* entry) {
+        // The entry's type comes with the listing on most file systems; only links and entries of
+        // unknown type need a look of their own (a plug-in folder is listed at every engine start).
+        if (entry->d_type == DT_REG) {
+          names.push_back(entry->d_name);
+          return;
+        }
+        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return;
+        struct stat st;
+        if (::stat((base + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+          names.push_back(entry->d_name);
+      });
   std::sort(names.begin(), names.end());
-  return true;
+  return read;
 }
 
 }  // namespace vplat

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/Descriptors.h"
 
 namespace vplat {
 
@@ -85,18 +86,7 @@ bool appendToFile(const char* path, const void* data, size_t size) {
   std::string p = nativePath(path);
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const char* bytes = static_cast<const char*>(data);
-  bool ok = true;
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
+  const bool ok = posix::WriteAll(fd, data, size);
   return ::close(fd) == 0 && ok;
 }
 

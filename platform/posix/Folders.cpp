@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/Descriptors.h"
 
 namespace vplat {
 
 namespace {
 
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+using posix::WriteAll;
 
 int Fd(FileHandle file) { return static_cast<int>(reinterpret_cast<intptr_t>(file)) - 1; }
 
@@ -140,25 +131,19 @@ bool listFolderEntries(const char* folder, std::vector<std::string>& files,
   files.clear();
   folders.clear();
   if (folder == nullptr) return false;
-  std::string base = nativePath(folder);
-  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
-  if (dir == nullptr) return false;
-  if (!base.empty() && base.back() != '/') base += '/';
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool isFolder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      // lstat: a link to a folder is not a folder of this tree.
-      struct stat st;
-      isFolder = ::lstat((base + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    (isFolder ? folders : files).push_back(name);
-  }
-  ::closedir(dir);
+  const bool read =
+      posix::ForEachEntry(nativePath(folder), [&](const std::string& base, dirent* entry) {
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+          // lstat: a link to a folder is not a folder of this tree.
+          struct stat st;
+          isFolder = ::lstat((base + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        (isFolder ? folders : files).push_back(entry->d_name);
+      });
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
-  return true;
+  return read;
 }
 
 bool setCurrentFolder(const char* folder) {

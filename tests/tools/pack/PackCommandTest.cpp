@@ -13,6 +13,19 @@ namespace {
 using namespace archive_test;
 namespace fs = std::filesystem;
 
+// What the command writes to the stream it is given.
+template <class Command>
+std::string Captured(Command command) {
+  std::FILE* stream = std::tmpfile();
+  command(stream);
+  std::rewind(stream);
+  std::string text;
+  char chunk[512];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) text.append(chunk, n);
+  std::fclose(stream);
+  return text;
+}
+
 bool Parse(std::vector<const char*> args, PackOptions& options, std::string& error) {
   return ParsePackOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), options,
                           error);
@@ -67,13 +80,9 @@ TEST(PackCommandTest, SettingsAreCheckedBeforeAnythingIsWritten) {
     options.output = scratch / "out";
     options.project = scratch / "p.lmr";
     options.settings = {c.setting};
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunPackCommand(options, stdout, err), kPackFailed);
-    std::rewind(err);
-    char text[512] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, err), 0u);
-    std::fclose(err);
-    EXPECT_NE(std::string(text).find(c.error), std::string::npos) << text;
+    const std::string text = Captured(
+        [&](std::FILE* err) { EXPECT_EQ(RunPackCommand(options, stdout, err), kPackFailed); });
+    EXPECT_NE(text.find(c.error), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(scratch / "out"));
   }
 }
@@ -90,13 +99,9 @@ TEST(PackCommandTest, ListAndExtractReadAnyLauncher) {
   PackOptions list;
   list.action = PackOptions::Action::List;
   list.launcher = launcher;
-  std::FILE* out = std::tmpfile();
-  EXPECT_EQ(RunPackCommand(list, out, stderr), kPackOk);
-  std::rewind(out);
-  char text[2048] = {};
-  EXPECT_GT(std::fread(text, 1, sizeof text - 1, out), 0u);
-  std::fclose(out);
-  EXPECT_NE(std::string(text).find("FILEINFO     ItemNameID0"), std::string::npos) << text;
+  const std::string text =
+      Captured([&](std::FILE* out) { EXPECT_EQ(RunPackCommand(list, out, stderr), kPackOk); });
+  EXPECT_NE(text.find("FILEINFO     ItemNameID0"), std::string::npos) << text;
 
   PackOptions extract;
   extract.action = PackOptions::Action::Extract;
