@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/win32/Handles.h"
 
 namespace vplat {
 
@@ -21,18 +22,7 @@ bool appendToFile(const char* path, const void* data, size_t size) {
   HANDLE h = ::CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  const char* bytes = static_cast<const char*>(data);
-  bool ok = true;
-  while (size > 0) {
-    DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!::WriteFile(h, bytes, chunk, &written, nullptr) || written == 0) {
-      ok = false;
-      break;
-    }
-    bytes += written;
-    size -= written;
-  }
+  const bool ok = win32::WriteAll(h, data, size);
   return ::CloseHandle(h) && ok;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/win32/Handles.h"
 
 namespace vplat {
 
@@ -48,18 +49,7 @@ bool writeFile(const char* path, const void* data, size_t size) {
   HANDLE h =
       ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  const char* p = static_cast<const char*>(data);
-  bool ok = true;
-  while (size > 0) {
-    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) {
-      ok = false;
-      break;
-    }
-    p += written;
-    size -= written;
-  }
+  const bool ok = win32::WriteAll(h, data, size);
   return ::CloseHandle(h) && ok;
 }
 
