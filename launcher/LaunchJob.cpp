@@ -6,6 +6,7 @@
 #include "LaunchTexts.h"
 #include "ProgressWindow.h"
 #include "Vco_FileLoaderChannel.h"
+#include "VltBytes.h"
 #include "payload/PayloadNames.h"
 #include "payload/PayloadWriter.h"
 
@@ -20,11 +21,6 @@ constexpr uint32_t kMaxTempFolders = 10000;
 
 const GUID kFileLoaderType = {
     0xA4E19C73, 0x5B2F, 0x4D86, {0x9E, 0x0A, 0x37, 0xC1, 0xF8, 0xD2, 0x4B, 0x65}};
-
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 std::string Cut(const std::string& text, size_t chars) {
   return text.size() > chars ? text.substr(0, chars) : text;
@@ -259,7 +255,7 @@ bool LaunchJob::ExtractChannels() {
       Box("Can't find ChannelCount", texts::kErrorCaption);
       return false;
     }
-    const uint32_t count = U32(bytes);
+    const uint32_t count = vcodec::GetU32(bytes);
     for (uint32_t i = 0; i < count && i < most; ++i) {
       if (list.progress) SetProgress(0.3 + 0.3 * i / count);
       char name[kListNameCapacity + 1] = {};
@@ -280,7 +276,7 @@ bool LaunchJob::ExtractDataFiles() {
     Box("Can't find FileCount", texts::kErrorCaption);
     return false;
   }
-  const uint32_t count = U32(bytes);
+  const uint32_t count = vcodec::GetU32(bytes);
   const uint32_t most = static_cast<uint32_t>(archive_->Entries().size());
   for (uint32_t i = 0; i < count && i < most; ++i) {
     SetProgress(0.6 + 0.3 * i / count);

@@ -8,6 +8,7 @@
 #include "LaunchTexts.h"
 #include "ProgressWindow.h"
 #include "Vco_FileSaverChannel.h"
+#include "VltBytes.h"
 #include "payload/PayloadNames.h"
 
 namespace {
@@ -53,8 +54,8 @@ void SavePath(Vco_FileSaverChannel* saver, const char* tag, const std::string& p
 }
 
 void SaveCount(Vco_FileSaverChannel* saver, const char* tag, uint32_t count) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
-                            static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+  uint8_t bytes[4];
+  vcodec::PutU32(bytes, count);
   saver->SaveTag(tag);
   saver->SaveBlockSize(4);
   saver->SaveDataToFile(bytes, 4);

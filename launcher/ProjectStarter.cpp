@@ -4,6 +4,7 @@
 
 #include "LaunchJob.h"
 #include "LaunchTexts.h"
+#include "VltBytes.h"
 #include "payload/PayloadArchive.h"
 
 namespace {
@@ -26,9 +27,7 @@ LaunchResult ProjectStarter::Start() {
       return kLaunchNoProject;
     }
   }
-  const uint32_t type = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                        static_cast<uint32_t>(bytes[2]) << 16 |
-                        static_cast<uint32_t>(bytes[3]) << 24;
+  const uint32_t type = vcodec::GetU32(bytes);
   if (type != kRunMode && type != kInstallMode) return kLaunchNoProject;
   std::unique_ptr<LaunchJob> job(new LaunchJob(archivePath_));
   job->Init(window_);

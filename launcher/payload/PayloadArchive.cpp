@@ -4,15 +4,12 @@
 
 #include <cstring>
 
+#include "VltBytes.h"
+
 namespace {
 
 constexpr uint32_t kScanBlock = 9999;
 constexpr uint32_t kScanBlocks = 20;
-
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 uint32_t Crc32(const uint8_t* data, uint32_t size) {
   return static_cast<uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), data, size));
@@ -47,7 +44,7 @@ bool PayloadArchive::Locate(uint64_t fileSize, std::string& caption) {
   if (fileSize < 4 || fileSize > 0xFFFFFFFFu) return false;
   uint8_t trailer[4];
   if (!vplat::readFileAt(file_, fileSize - 4, trailer, 4)) return false;
-  const uint32_t offset = U32(trailer);
+  const uint32_t offset = vcodec::GetU32(trailer);
   uint8_t marker[vpayload::kMarkerSize];
   if (offset + uint64_t{vpayload::kMarkerSize} <= fileSize &&
       vplat::readFileAt(file_, offset, marker, sizeof marker)) {
@@ -85,7 +82,7 @@ bool PayloadArchive::ReadDirectory(uint64_t fileSize) {
   const uint64_t countAt = uint64_t{archiveOffset_} + vpayload::kMarkerSize;
   uint8_t countBytes[4];
   if (countAt + 4 > fileSize || !vplat::readFileAt(file_, countAt, countBytes, 4)) return false;
-  const uint32_t count = U32(countBytes);
+  const uint32_t count = vcodec::GetU32(countBytes);
   // Every entry takes some bytes, and the data offset and the trailer follow the directory.
   const uint64_t rest = fileSize - (countAt + 4);
   if (rest < 8 || count > (rest - 8) / vpayload::kMinEntryBytes) return false;

@@ -2,26 +2,22 @@
 
 #include <cstring>
 
+#include "VltBytes.h"
+#include "VltText.h"
+
 namespace vpayload {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using vcodec::GetU32;
 
-bool EqualNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != 0; ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return i == a.size() && b[i] == 0;
-}
+bool EqualNoCase(const std::string& a, const char* b) { return vlt::EqualNoCase(a.c_str(), b); }
 
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
+// Appends a 32-bit value the stored way.
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  uint8_t bytes[4];
+  vcodec::PutU32(bytes, v);
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 // A zero-terminated field of length bytes; the text ends at its first zero.
@@ -55,7 +51,8 @@ bool IsMarker(const uint8_t* bytes, bool ignoreCase) {
   const std::string marker = Marker();
   for (size_t i = 0; i < kMarkerSize; ++i) {
     const char c = static_cast<char>(bytes[i]);
-    if (ignoreCase ? Lower(c) != Lower(marker[i]) : c != marker[i]) return false;
+    if (ignoreCase ? vlt::AsciiLower(c) != vlt::AsciiLower(marker[i]) : c != marker[i])
+      return false;
   }
   return true;
 }

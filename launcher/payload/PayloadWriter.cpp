@@ -4,18 +4,19 @@
 
 #include <cstring>
 
+#include "VltBlocks.h"
+
 namespace vpayload {
 
 namespace {
 
-// The compression translator's type GUID 51D0E7A3-96BC-4F2E-B478-0A3C6E9D12F4, stored in the
-// Windows layout.
-const uint8_t kCompressionTranslator[16] = {0xA3, 0xE7, 0xD0, 0x51, 0xBC, 0x96, 0x2E, 0x4F,
-                                            0xB4, 0x78, 0x0A, 0x3C, 0x6E, 0x9D, 0x12, 0xF4};
+// The compression translator, the one translator containers of the archive name.
+const GUID kCompressionTranslator = {
+    0x51D0E7A3, 0x96BC, 0x4F2E, {0xB4, 0x78, 0x0A, 0x3C, 0x6E, 0x9D, 0x12, 0xF4}};
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  uint8_t bytes[4];
+  vcodec::PutU32(bytes, v);
   out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -73,57 +74,39 @@ std::vector<uint8_t> ZlibItem(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> ContainerItem(const std::vector<uint8_t>& bytes) {
   const std::vector<uint8_t> packed = Deflate(bytes);
-  // "VLTF" 16 GUID, "ZIOS" 4 n, "ZINS" 4 m, "ZICB" m, then the stream.
-  uint8_t header[56];
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  std::memcpy(header, "VLTF", 4);
-  put(4, 16);
-  std::memcpy(header + 8, kCompressionTranslator, 16);
-  std::memcpy(header + 24, "ZIOS", 4);
-  put(28, 4);
-  put(32, static_cast<uint32_t>(bytes.size()));
-  std::memcpy(header + 36, "ZINS", 4);
-  put(40, 4);
-  put(44, static_cast<uint32_t>(packed.size()));
-  std::memcpy(header + 48, "ZICB", 4);
-  put(52, static_cast<uint32_t>(packed.size()));
-  std::vector<uint8_t> out(sizeof header + packed.size());
-  std::memcpy(out.data(), header, sizeof header);
-  if (!packed.empty()) std::memcpy(out.data() + sizeof header, packed.data(), packed.size());
-  return out;
+  // "VLTF" with the translator's GUID, then its "ZIOS", "ZINS" and "ZICB" blocks.
+  vcodec::BlockBuffer out;
+  out.Guid("VLTF", kCompressionTranslator);
+  out.Int("ZIOS", static_cast<int32_t>(bytes.size()));
+  out.Int("ZINS", static_cast<int32_t>(packed.size()));
+  out.Block("ZICB", packed.data(), packed.size());
+  return std::move(out.GetSink().bytes);
 }
 
 bool IsContainer(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 4 && bytes[0] == 'V' && bytes[1] == 'L' && bytes[2] == 'T' &&
-         bytes[3] == 'F';
+  return vcodec::BlockCursor(bytes.data(), bytes.size()).PeekTag("VLTF");
 }
 
 bool UnwrapContainerItem(const uint8_t* data, size_t size, ByteBuffer& out) {
-  // "VLTF" 16 GUID, "ZIOS" 4 n, "ZINS" 4 m, "ZICB" m bytes.
-  constexpr size_t kHeader = 8 + 16 + 12 + 12 + 8;
-  if (size < kHeader || std::memcmp(data, "VLTF", 4) != 0 ||
-      std::memcmp(data + 8, kCompressionTranslator, 16) != 0 ||
-      std::memcmp(data + 24, "ZIOS", 4) != 0 || std::memcmp(data + 36, "ZINS", 4) != 0 ||
-      std::memcmp(data + 48, "ZICB", 4) != 0)
+  vcodec::BlockCursor cursor(data, size);
+  GUID translator;
+  int32_t length = 0, packedSize = 0;
+  vcodec::BlockView packed;
+  if (!cursor.ReadGuid("VLTF", &translator) ||
+      std::memcmp(&translator, &kCompressionTranslator, sizeof translator) != 0 ||
+      !cursor.ReadInt("ZIOS", &length) || !cursor.ReadInt("ZINS", &packedSize) ||
+      !cursor.ReadBlock("ZICB", &packed) || static_cast<uint32_t>(packedSize) != packed.size)
     return false;
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
-           static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24;
-  };
-  const uint32_t length = u32(32), packed = u32(52);
-  if (packed > size - kHeader || length > uint64_t{packed} * 1032 + 64) return false;
-  out.Allocate(length);
-  uLongf got = length;
-  return ::uncompress(out.data(), &got, data + kHeader, packed) == Z_OK && got == length;
+  const uint32_t plain = static_cast<uint32_t>(length);
+  if (plain > uint64_t{packed.size} * 1032 + 64) return false;
+  out.Allocate(plain);
+  uLongf got = plain;
+  return ::uncompress(out.data(), &got, packed.data, packed.size) == Z_OK && got == plain;
 }
 
 bool InflateZlibItem(const uint8_t* data, size_t size, ByteBuffer& out) {
   if (size < 4) return false;
-  const uint8_t* tail = data + size - 4;
-  const uLongf length = static_cast<uLongf>(tail[0]) | static_cast<uLongf>(tail[1]) << 8 |
-                        static_cast<uLongf>(tail[2]) << 16 | static_cast<uLongf>(tail[3]) << 24;
+  const uLongf length = vcodec::GetU32(data + size - 4);
   if (length > (static_cast<uint64_t>(size) - 4) * 1032 + 64) return false;
   out.Allocate(length);
   uLongf got = length;

@@ -9,6 +9,7 @@
 #include "ContainerDecoder.h"
 #include "DecodeError.h"
 #include "GroupFileDecoder.h"
+#include "PayloadArchiveDecoder.h"
 #include "ProjectFileDecoder.h"
 
 namespace vinspect {
@@ -30,6 +31,8 @@ FileKind Inspector::DetectKind(const uint8_t* data, size_t size) {
   if (is("CHEV")) return FileKind::ChannelList;
   if (is("LVRS") || is("VLTG") || is("__3_")) return FileKind::GroupFile;
   if (is("LSPT")) return FileKind::ProjectFile;
+  // A program carrying an archive starts with the program's own bytes.
+  if (PayloadArchiveDecoder::Carries(data, size)) return FileKind::LauncherArchive;
   return FileKind::Unknown;
 }
 
@@ -43,6 +46,8 @@ const char* Inspector::KindName(FileKind kind) {
       return "channel list";
     case FileKind::ProjectFile:
       return "project file";
+    case FileKind::LauncherArchive:
+      return "launcher archive";
     case FileKind::Unknown:
       break;
   }
@@ -70,6 +75,9 @@ void Inspector::DecodeStream(const uint8_t* data, size_t size, InspectNode& pare
       return;
     case FileKind::ProjectFile:
       ProjectFileDecoder::Decode(reader, parent);
+      return;
+    case FileKind::LauncherArchive:
+      PayloadArchiveDecoder::Decode(data, size, parent);
       return;
     case FileKind::Unknown:
       break;

@@ -8,7 +8,7 @@
 
 namespace vinspect {
 
-enum class FileKind { Unknown, Container, GroupFile, ChannelList, ProjectFile };
+enum class FileKind { Unknown, Container, GroupFile, ChannelList, ProjectFile, LauncherArchive };
 
 // The outcome of decoding one file. The tree holds everything decoded up to the point where
 // decoding stopped, also when it stopped on an error.
