@@ -31,15 +31,20 @@ void Box(const char* text, const char* caption, vplat::Icon icon = vplat::Icon::
 }
 
 // Deletes a folder with everything in it that can be deleted; what cannot stays, and so do the
-// folders that hold it. Links are deleted, never followed.
-void DeleteTree(const std::string& folder) {
+// folders that hold it. Links are deleted, never followed. True when the folder is gone.
+bool DeleteTree(const std::string& folder) {
   std::vector<std::string> files, folders;
-  if (!vplat::listFolderEntries(folder.c_str(), files, folders)) return;
+  if (!vplat::listFolderEntries(folder.c_str(), files, folders)) return false;
   const std::string base = folder + vplat::pathSeparator();
   for (const std::string& sub : folders) DeleteTree(base + sub);
   for (const std::string& file : files) vplat::deleteFile((base + file).c_str());
-  vplat::removeFolder(folder.c_str());
+  return vplat::removeFolder(folder.c_str());
 }
+
+// Windows releases the files of a program that has just ended a moment after its end is
+// signalled; the clean-up tries again a few times before it leaves anything behind.
+constexpr int kCleanUpTries = 20;
+constexpr uint32_t kCleanUpPauseMs = 100;
 
 }  // namespace
 
@@ -299,7 +304,10 @@ void LaunchJob::CopyRuntimeFiles(const std::string& fromFolder, const std::strin
 }
 
 bool LaunchJob::StartViewer(bool wait) {
-  const std::string commandLine = payload_names::Viewer() + " " + payload_names::kStartProject;
+  // The viewer is named with its folder: a search by bare name would look in the launcher's own
+  // folder first on Windows, and run whatever program of that name lies there.
+  const std::string commandLine = "\"" + workingFolder_ + vplat::pathSeparator() +
+                                  payload_names::Viewer() + "\" " + payload_names::kStartProject;
   uint32_t error = 0;
   vplat::ProcessHandle viewer =
       vplat::startProcess(commandLine.c_str(), workingFolder_.c_str(), error);
@@ -319,7 +327,10 @@ void LaunchJob::CleanUp() {
   if (workingFolder_.empty()) return;
   // The folder cannot go while it is the current one on every system.
   vplat::setCurrentFolder(vplat::executableDir().c_str());
-  DeleteTree(workingFolder_);
+  for (int i = 0; i < kCleanUpTries && !DeleteTree(workingFolder_); ++i) {
+    if (!vplat::fileExists(workingFolder_.c_str())) break;
+    vplat::sleepMs(kCleanUpPauseMs);
+  }
 }
 
 void LaunchJob::SetProgress(double fraction) {

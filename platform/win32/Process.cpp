@@ -56,20 +56,29 @@ std::string ownProgramPath() {
 ProcessHandle startProcess(const char* commandLine, const char* folder, uint32_t& errorCode) {
   errorCode = 0;
   std::string line = commandLine != nullptr ? commandLine : "";
+  const bool inFolder = folder != nullptr && folder[0] != 0;
+  // The system looks in the caller's own folder before the current one; a program named
+  // without a folder is meant to be the one in the start folder, so it is named in full.
+  std::string program;
+  size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const bool quoted = i < line.size() && line[i] == '"';
+  for (i += quoted ? 1 : 0; i < line.size() && line[i] != (quoted ? '"' : ' '); ++i)
+    program += line[i];
+  std::string application;
+  if (inFolder && !program.empty() && program.find_first_of("\\/:") == std::string::npos) {
+    application = std::string(folder) + "\\" + program;
+    if (program.find('.') == std::string::npos) application += ".exe";
+    if (::GetFileAttributesA(application.c_str()) == INVALID_FILE_ATTRIBUTES) application.clear();
+  }
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  // The system's search for a program named without a folder starts in the current folder of
-  // the caller, so the child's folder is made current for the call.
-  std::string previous = currentFolder();
-  const bool moved = folder != nullptr && folder[0] != 0 && ::SetCurrentDirectoryA(folder);
   const BOOL ok =
-      ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                       folder != nullptr && folder[0] != 0 ? folder : nullptr, &startup, &info);
-  const DWORD error = ::GetLastError();
-  if (moved) ::SetCurrentDirectoryA(previous.c_str());
+      ::CreateProcessA(application.empty() ? nullptr : application.c_str(), &line[0], nullptr,
+                       nullptr, FALSE, 0, nullptr, inFolder ? folder : nullptr, &startup, &info);
   if (!ok) {
-    errorCode = error;
+    errorCode = ::GetLastError();
     return nullptr;
   }
   ::CloseHandle(info.hThread);

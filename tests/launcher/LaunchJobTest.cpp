@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "ArchiveBytes.h"
 #include "ProjectStarter.h"
@@ -19,6 +20,8 @@ class LaunchJobTest : public ::testing::Test {
  protected:
   // A job on an archive of these items, working in a folder of its own.
   LaunchJob& Job(const std::vector<Item>& items) {
+    // The job before holds its archive open, and Windows lets nobody write a file so held.
+    job_.reset();
     job_.reset(new LaunchJob(scratch_.Write("launcher.bin", Launcher(items))));
     fs::create_directories(scratch_ / "work");
     job_->SetWorkingFolder(scratch_ / "work");
@@ -177,7 +180,10 @@ TEST_F(LaunchJobTest, DataFileListWritesItsItemsAsStoredAndSkipsMissingOnes) {
 }
 
 TEST_F(LaunchJobTest, TempFolderSkipsTakenFoldersAndReusesLeftovers) {
-  EnvOverride tmpdir("TMPDIR", scratch_.str().c_str());
+  // TMPDIR only on Linux: under Wine it is the Unix side's (wineserver's) temporary folder.
+  std::unique_ptr<EnvOverride> tmpdir;
+  if (vplat::pathSeparator() == '/')
+    tmpdir.reset(new EnvOverride("TMPDIR", scratch_.str().c_str()));
   EnvOverride tmp("TMP", scratch_.str().c_str());
   EnvOverride temp("TEMP", scratch_.str().c_str());
   const std::string engine = std::string("Vexilon.") + vplat::moduleExtension();
@@ -256,6 +262,7 @@ TEST_F(LaunchJobTest, InstallModeNamesTheFirstMissingSetting) {
   }
 }
 
+// Also where a viewer lies beside the program that asks: only the working folder's counts.
 TEST_F(LaunchJobTest, ViewerThatCannotStartIsReported) {
   LaunchJob& job = Job({});
   EXPECT_FALSE(job.StartViewer(true));
@@ -276,7 +283,8 @@ TEST_F(LaunchJobTest, StarterReadsTheProjectType) {
   };
   for (const auto& c : cases) {
     boxes_.boxes.clear();
-    const std::string path = scratch_.Write("starter.bin", Launcher(c.items));
+    const std::string path =
+        scratch_.Write("starter" + std::to_string(&c - cases) + ".bin", Launcher(c.items));
     EXPECT_EQ(ProjectStarter(path, nullptr).Start(), c.result);
     if (c.message == nullptr) {
       EXPECT_TRUE(boxes_.boxes.empty());

@@ -16,7 +16,11 @@ using namespace archive_test;
 
 class PayloadArchiveTest : public ::testing::Test {
  protected:
-  std::string Write(const Bytes& bytes) { return scratch_.Write("launcher.bin", bytes); }
+  // A file of its own each time: a reader still open holds the one before, which Windows lets
+  // nobody replace.
+  std::string Write(const Bytes& bytes) {
+    return scratch_.Write("launcher" + std::to_string(written_++) + ".bin", bytes);
+  }
 
   bool HeaderNotFound() const {
     return std::any_of(boxes_.boxes.begin(), boxes_.boxes.end(),
@@ -25,6 +29,7 @@ class PayloadArchiveTest : public ::testing::Test {
 
   Scratch scratch_;
   BoxRecorder boxes_;
+  int written_ = 0;
 };
 
 const std::vector<Item> kTwoValues = {U32Value("ProjectType", 1), Value("CheckDx8", {1})};
