@@ -17,7 +17,8 @@ install(TARGETS Vexilon vexilon_codec ${vexilon_programs} EXPORT VexilonTargets
 
 set(vexilon_channel_plugins)
 foreach(target BaseFileLoader BaseFileSaver BaseDirectory BaseCompressionTranslator
-               BaseBackgroundLoader BaseFileDialog ExampleClock ExamplePassRate)
+               BaseBackgroundLoader BaseFileDialog BaseMatrixInterpolateSet ExampleClock
+               ExamplePassRate)
   if(TARGET ${target})
     list(APPEND vexilon_channel_plugins ${target})
   endif()
