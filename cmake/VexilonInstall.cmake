@@ -17,8 +17,8 @@ install(TARGETS Vexilon vexilon_codec ${vexilon_programs} EXPORT VexilonTargets
 
 set(vexilon_channel_plugins)
 foreach(target BaseFileLoader BaseFileSaver BaseDirectory BaseCompressionTranslator
-               BaseBackgroundLoader BaseFileDialog BaseMatrixInterpolateSet ExampleClock
-               ExamplePassRate)
+               BaseBackgroundLoader BaseFileDialog BaseMatrixInterpolateSet BaseTickCount
+               BaseValue BaseEnvelope ExampleClock ExamplePassRate)
   if(TARGET ${target})
     list(APPEND vexilon_channel_plugins ${target})
   endif()

@@ -1,9 +1,11 @@
 #include "Vco_DX8_MatrixInterpolateSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "MatrixInterpolateSetData.h"
+#include "Vco_TickCountChannel.h"
 #include "VltText.h"
 
 namespace {
@@ -81,6 +83,15 @@ D3DXMATRIX SampleBone(InterpolateBone& bone, float t, bool linear) {
   return out;
 }
 
+// A frame of a looping set, wrapped into [start, end); unchanged when the range is empty.
+float WrapFrame(const MatrixInterpolateSetData& d, float frame) {
+  const float span = d.endFrame - d.startFrame;
+  if (!(span > 0.0f)) return frame;
+  frame = std::fmod(frame - d.startFrame, span);
+  if (frame < 0.0f) frame += span;
+  return frame + d.startFrame;
+}
+
 // Parent numbers after the bones at a and b changed places.
 void SwapParents(std::vector<InterpolateBone>& bones, int a, int b) {
   for (InterpolateBone& bone : bones) {
@@ -112,7 +123,21 @@ Vco_DX8_MatrixInterpolateSet& Vco_DX8_MatrixInterpolateSet::operator=(
 
 Vco_DX8_MatrixInterpolateSet::~Vco_DX8_MatrixInterpolateSet() { delete data_; }
 
-void Vco_DX8_MatrixInterpolateSet::CallChannel() {}
+void Vco_DX8_MatrixInterpolateSet::CallChannel() {
+  // Reached along several paths, the set still advances once per pass.
+  if (!CheckRenderCount()) return;
+  MatrixInterpolateSetData& d = *data_;
+  // Asked for on the first pass, not at creation: most sets only hold keys and never play.
+  if (d.tickChannel == nullptr && engine != nullptr)
+    d.tickChannel = static_cast<Vco_TickCountChannel*>(
+        engine->GetUniqueChannel(VCO_TICKCOUNTCHANNEL_GUID, VCO_TICKCOUNTCHANNEL_NAME));
+  if (d.tickChannel == nullptr) return;
+  // Milliseconds become frames at 25 per second.
+  const float frame = d.currentFrame + d.tickChannel->GetFrameTime() * 0.025f * d.timeScale;
+  d.currentFrame =
+      d.looping ? WrapFrame(d, frame)
+                : std::min(std::max(frame, d.startFrame), std::max(d.startFrame, d.endFrame));
+}
 
 void Vco_DX8_MatrixInterpolateSet::OneTimeInitialize() {}
 
@@ -126,6 +151,7 @@ bool Vco_DX8_MatrixInterpolateSet::LoadChannel(VltFileLoader* loader, Vlt_Channe
 
 void Vco_DX8_MatrixInterpolateSet::DoDependencyInit(Vlt_List* dependencies) {
   Vlt_Channel::DoDependencyInit(dependencies);
+  AddChannelGuidDepend(VCO_TICKCOUNTCHANNEL_GUID, dependencies);
 }
 
 D3DXMATRIX Vco_DX8_MatrixInterpolateSet::GetMatrix(int bone) {
@@ -145,12 +171,7 @@ D3DXMATRIX Vco_DX8_MatrixInterpolateSet::GetMatrix(int bone) {
 D3DXMATRIX Vco_DX8_MatrixInterpolateSet::GetMatrixFromTime(float frame, int index) {
   InterpolateBone* bone = data_->Bone(index);
   if (bone == nullptr || bone->dummy || !bone->HasKeys()) return D3DXMatrixIdentityValue();
-  const float span = data_->endFrame - data_->startFrame;
-  if (data_->looping && span > 0.0f) {
-    frame = std::fmod(frame - data_->startFrame, span);
-    if (frame < 0.0f) frame += span;
-    frame += data_->startFrame;
-  }
+  if (data_->looping) frame = WrapFrame(*data_, frame);
   return SampleBone(*bone, frame * VCO_TICKS_PER_FRAME, data_->linear);
 }
 

@@ -40,6 +40,8 @@ class BaseChannelTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "channels");
     hadRegistry_ = vplat::getEnv("VEXILON_REGISTRY", oldRegistry_);
+    hadFrameMs_ = vplat::getEnv("VEXILON_FRAME_MS", oldFrameMs_);
+    vplat::setEnv("VEXILON_FRAME_MS", nullptr);
     vplat::setEnv("VEXILON_REGISTRY", (folder_ / "registry.reg").string().c_str());
     engine_ = std::make_unique<EngineInterface>();
     engine_->GetExt()->SetInstallDir(folder_.string().c_str());
@@ -49,14 +51,25 @@ class BaseChannelTest : public ::testing::Test {
     Register(engine_.get(), VLT_FILESAVER_GUID, "FileSaver.dll");
     Register(engine_.get(), VCO_MATRIXINTERPOLATESET_GUID,
              "C8A35F10-2E97-4B6C-8D04-71F9A3E6B25D.dll");
+    Register(engine_.get(), VCO_ENVELOPECHANNEL_GUID, "2C9F6A83-51E7-4D0B-A3C8-6E19F4B2D507.dll");
+    Register(engine_.get(), VCO_VALUECHANNEL_GUID, "91F4D6B2-3C7A-4E58-BD19-0A2E7F5C64D3.dll");
+    Register(engine_.get(), VCO_TICKCOUNTCHANNEL_GUID, "5E8C1A47-B2D9-4F36-A071-C94E3B6D28F5.dll");
   }
 
   void TearDown() override {
     engine_.reset();
+    vplat::setEnv("VEXILON_FRAME_MS", hadFrameMs_ ? oldFrameMs_.c_str() : nullptr);
     vplat::setEnv("VEXILON_REGISTRY", hadRegistry_ ? oldRegistry_.c_str() : nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
+
+  // The engine's shared tick count channel; it measures every pass from then on.
+  Vlt_Channel* TickChannel() {
+    return engine_->GetUniqueChannel(VCO_TICKCOUNTCHANNEL_GUID, VCO_TICKCOUNTCHANNEL_NAME);
+  }
+  // One main-loop pass as far as the animation channels see it: event 0.
+  void Pass() { engine_->GetExt()->IncreaseTreeCount(); }
 
   // A channel created by type through the engine, outside any group; the caller deletes it.
   Vlt_Channel* Create(const GUID& type) {
@@ -69,6 +82,8 @@ class BaseChannelTest : public ::testing::Test {
  private:
   bool hadRegistry_ = false;
   std::string oldRegistry_;
+  bool hadFrameMs_ = false;
+  std::string oldFrameMs_;
 };
 
 }  // namespace basetest

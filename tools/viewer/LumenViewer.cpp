@@ -28,6 +28,8 @@ int LumenViewer::Run() {
   if (options_.installDir.empty()) options_.installDir = programDir;
   // Only the standard output itself counts: a copy of it written elsewhere is no terminal.
   terminal_ = out_ == stdout && vplat::isTerminal(1);
+  // Read by the tick count channel on every pass.
+  if (!options_.frameMs.empty()) vplat::setEnv("VEXILON_FRAME_MS", options_.frameMs.c_str());
 
   // The engine core ships beside the viewer.
   const std::string enginePath =

@@ -92,6 +92,15 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions& option
         return false;
       }
       options.fps = fps;
+    } else if (name == "--frame-ms") {
+      if (!TakeValue(argc, argv, i, inlineValue, value, error)) return false;
+      char* end = nullptr;
+      const double ms = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(ms >= 0) || ms >= 1e9) {
+        error = "--frame-ms needs a number of milliseconds of 0 or more, not \"" + value + "\"";
+        return false;
+      }
+      options.frameMs = value;
     } else {
       error = "unknown option " + name;
       return false;
@@ -121,6 +130,9 @@ const char* ViewerUsage() {
          "  --frames N         stop after N passes of the main loop (default: the number\n"
          "                     in VEXILON_FRAMES, else run until interrupted)\n"
          "  --fps F            aim at F passes per second (default: as fast as possible)\n"
+         "  --frame-ms MS      every pass lasts exactly MS milliseconds for the animations'\n"
+         "                     clock, whatever it took (sets VEXILON_FRAME_MS), so that runs\n"
+         "                     repeat exactly\n"
          "  --stats            print passes per second and pass-time percentiles at the end\n"
          "  --help             print this text\n"
          "\n"

@@ -9,6 +9,8 @@ struct ViewerOptions {
   std::string project;    // empty: the engine's file dialog asks for one
   long long frames = -1;  // passes to run; negative: until interrupted
   double fps = 0;         // passes per second to aim at; 0: as fast as possible
+  // Milliseconds every pass lasts for the animation's clock (VEXILON_FRAME_MS); empty: measured.
+  std::string frameMs;
   bool stats = false;
   bool help = false;
 };

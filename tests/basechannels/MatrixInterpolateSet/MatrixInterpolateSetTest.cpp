@@ -303,3 +303,38 @@ TEST_F(MatrixInterpolateSetTest, CopiesAreIndependent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatrixInterpolateSetTest, CalledInAGraphItPlaysItself) {
+  vplat::setEnv("VEXILON_FRAME_MS", "40");  // one frame per pass
+  const int bone = set_->AddBone("Root");
+  set_->AddPositionKey(bone, 0, {0, 0, 0});
+  set_->AddPositionKey(bone, 192 * 4, {4, 0, 0});
+  ASSERT_NE(TickChannel(), nullptr);  // measuring from the first pass on
+  struct Case {
+    bool looping;
+    float timeScale;
+    float frames[6];  // the current frame after each pass
+  } cases[] = {
+      {false, 1.0f, {1, 2, 3, 4, 4, 4}},
+      {true, 1.0f, {1, 2, 3, 0, 1, 2}},
+      {false, 1.5f, {1.5f, 3, 4, 4, 4, 4}},
+      {false, -1.0f, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeScale);
+    set_->SetLooping(c.looping);
+    set_->SetTimeScale(c.timeScale);
+    set_->SetCurrentFrame(0.0f);
+    for (float expected : c.frames) {
+      Pass();
+      set_->CallChannel();
+      set_->CallChannel();  // reached twice in a pass, it still moves once
+      EXPECT_FLOAT_EQ(set_->GetCurrentFrame(), expected);
+    }
+    EXPECT_FLOAT_EQ(set_->GetMatrix(bone)(3, 0), c.frames[5]);
+  }
+}
+
+}  // namespace

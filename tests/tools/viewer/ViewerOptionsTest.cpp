@@ -58,6 +58,24 @@ TEST(ViewerOptionsTest, CommandLines) {
   EXPECT_EQ(defaults.regKey, "K");
 }
 
+TEST(ViewerOptionsTest, FrameMilliseconds) {
+  struct Case {
+    const char* value;
+    bool ok;
+  } cases[] = {{"40", true}, {"0", true},   {"12.5", true}, {"-1", false},
+               {"", false},  {"4x", false}, {"nan", false}, {"inf", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const char* args[] = {"--frame-ms", c.value, "p.lmr"};
+    ViewerOptions options;
+    std::string error;
+    EXPECT_EQ(ParseViewerOptions(3, args, options, error), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(options.frameMs, c.value);
+    }
+  }
+}
+
 TEST(PassStatisticsTest, PercentilesWithinABucket) {
   PassStatistics stats;
   EXPECT_EQ(stats.Percentile(0.5), 0);

@@ -1,0 +1,24 @@
+#include "Vco_ValueChannel.h"
+
+#include "Vexilon.h"
+
+Vco_ValueChannel::Vco_ValueChannel() : value_(1.0f) { SetChannelName("Value"); }
+
+Vco_ValueChannel::~Vco_ValueChannel() = default;
+
+bool Vco_ValueChannel::SaveChannel(VltFileSaver* saver) { return Vlt_Channel::SaveChannel(saver); }
+
+bool Vco_ValueChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
+  return Vlt_Channel::LoadChannel(loader, group);
+}
+
+float Vco_ValueChannel::GetValue() { return value_; }
+void Vco_ValueChannel::AddValue(float delta) { value_ += delta; }
+void Vco_ValueChannel::SetValue(float value) { value_ = value; }
+
+VEXILON_PLUGIN_EXPORT Vlt_Channel* InitDLL() { return new Vco_ValueChannel(); }
+
+VEXILON_PLUGIN_EXPORT ChannelType* GetType() {
+  static ChannelType type;  // static: the unused name bytes stay zero in the stored record
+  return VltFillPluginType(&type, "Value", VCO_VALUECHANNEL_GUID, VCO_VALUECHANNEL_GUID, 0);
+}
