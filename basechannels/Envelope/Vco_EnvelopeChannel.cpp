@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "AnimationRecordFormat.h"
+#include "RecordBytes.h"
 #include "Vexilon.h"
 
 struct EnvelopeKey {
@@ -50,11 +52,43 @@ Vco_EnvelopeChannel::Vco_EnvelopeChannel() : keys_(new EnvelopeKeys()) {
 Vco_EnvelopeChannel::~Vco_EnvelopeChannel() { delete keys_; }
 
 bool Vco_EnvelopeChannel::SaveChannel(VltFileSaver* saver) {
-  return Vlt_Channel::SaveChannel(saver);
+  if (!Vlt_Channel::SaveChannel(saver)) return false;
+  animrecord::WriteBlock(saver, animrecord::kEnvelopeDefault.tag,
+                         animrecord::BlockBytes().Float(keys_->defaultValue));
+  animrecord::BlockBytes keys;
+  for (const EnvelopeKey& k : keys_->keys) keys.Float(k.frame).Float(k.value).Float(k.linearity);
+  animrecord::WriteBlock(saver, animrecord::kEnvelopeKeys.tag, keys);
+  return true;
 }
 
 bool Vco_EnvelopeChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
-  return Vlt_Channel::LoadChannel(loader, group);
+  if (!Vlt_Channel::LoadChannel(loader, group)) return false;
+  keys_->keys.clear();
+  keys_->defaultValue = 1.0f;
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  bool broken = false;
+  if (animrecord::ReadBlock(loader, animrecord::kEnvelopeDefault.tag, &data, &size, &broken)) {
+    if (size != 4) return false;
+    animrecord::FieldReader r(data, size);
+    SetDefaultValue(r.Float());
+  }
+  if (animrecord::ReadBlock(loader, animrecord::kEnvelopeKeys.tag, &data, &size, &broken)) {
+    if (size % animrecord::kEnvelopeKeySize != 0) return false;
+    animrecord::FieldReader r(data, size);
+    for (size_t i = 0; i < size / animrecord::kEnvelopeKeySize; ++i) {
+      EnvelopeKey k;
+      k.frame = r.Float();
+      k.value = r.Float();
+      k.linearity = r.Float();
+      // A key at no frame has no place on the curve.
+      if (!std::isfinite(k.frame)) continue;
+      k.linearity = std::isfinite(k.linearity) ? std::min(1.0f, std::max(0.0f, k.linearity)) : 1.0f;
+      keys_->keys.push_back(k);
+    }
+    keys_->Resort();
+  }
+  return !broken;
 }
 
 int Vco_EnvelopeChannel::GetKeyCount() { return static_cast<int>(keys_->keys.size()); }

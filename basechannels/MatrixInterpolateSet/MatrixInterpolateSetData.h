@@ -7,7 +7,6 @@
 
 #include "KeyTrack.h"
 #include "Vco_DX8_MatrixInterpolateSet.h"
-#include "Vco_TickCountChannel.h"
 #include "Vexilon.h"
 
 // A whole-matrix key, stored as its separated parts so that it interpolates like the others.
@@ -46,7 +45,7 @@ struct MatrixInterpolateSetData {
   bool looping = false;
   bool linear = false;
   bool localChild = true;
-  Vco_TickCountChannel* tickChannel = nullptr;  // the engine's unique tick count channel, not owned
+  Vlt_Channel* tickChannel = nullptr;  // the engine's unique tick count channel, not owned
 
   InterpolateBone* Bone(int index) {
     if (index < 0 || static_cast<size_t>(index) >= bones.size()) return nullptr;

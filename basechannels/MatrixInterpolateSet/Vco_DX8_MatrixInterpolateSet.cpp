@@ -4,9 +4,18 @@
 #include <cmath>
 #include <utility>
 
+#include "InterpolateSetRecord.h"
 #include "MatrixInterpolateSetData.h"
 #include "Vco_TickCountChannel.h"
 #include "VltText.h"
+
+// The tick count channel is another plug-in's class, which the sanitizer's dynamic type check
+// cannot see from here.
+#if defined(__GNUC__)
+#define OUTSIDE_SLOT_CALL __attribute__((no_sanitize("vptr")))
+#else
+#define OUTSIDE_SLOT_CALL
+#endif
 
 namespace {
 
@@ -83,6 +92,12 @@ D3DXMATRIX SampleBone(InterpolateBone& bone, float t, bool linear) {
   return out;
 }
 
+// The tick count channel's step, through the class of another plug-in that the sanitizer's
+// dynamic type check cannot see.
+OUTSIDE_SLOT_CALL float FrameTime(Vlt_Channel* tick) {
+  return static_cast<Vco_TickCountChannel*>(tick)->GetFrameTime();
+}
+
 // A frame of a looping set, wrapped into [start, end); unchanged when the range is empty.
 float WrapFrame(const MatrixInterpolateSetData& d, float frame) {
   const float span = d.endFrame - d.startFrame;
@@ -129,11 +144,10 @@ void Vco_DX8_MatrixInterpolateSet::CallChannel() {
   MatrixInterpolateSetData& d = *data_;
   // Asked for on the first pass, not at creation: most sets only hold keys and never play.
   if (d.tickChannel == nullptr && engine != nullptr)
-    d.tickChannel = static_cast<Vco_TickCountChannel*>(
-        engine->GetUniqueChannel(VCO_TICKCOUNTCHANNEL_GUID, VCO_TICKCOUNTCHANNEL_NAME));
+    d.tickChannel = engine->GetUniqueChannel(VCO_TICKCOUNTCHANNEL_GUID, VCO_TICKCOUNTCHANNEL_NAME);
   if (d.tickChannel == nullptr) return;
   // Milliseconds become frames at 25 per second.
-  const float frame = d.currentFrame + d.tickChannel->GetFrameTime() * 0.025f * d.timeScale;
+  const float frame = d.currentFrame + FrameTime(d.tickChannel) * 0.025f * d.timeScale;
   d.currentFrame =
       d.looping ? WrapFrame(d, frame)
                 : std::min(std::max(frame, d.startFrame), std::max(d.startFrame, d.endFrame));
@@ -142,11 +156,14 @@ void Vco_DX8_MatrixInterpolateSet::CallChannel() {
 void Vco_DX8_MatrixInterpolateSet::OneTimeInitialize() {}
 
 bool Vco_DX8_MatrixInterpolateSet::SaveChannel(VltFileSaver* saver) {
-  return Vlt_Channel::SaveChannel(saver);
+  if (!Vlt_Channel::SaveChannel(saver)) return false;
+  SaveInterpolateSetRecord(*data_, saver);
+  return true;
 }
 
 bool Vco_DX8_MatrixInterpolateSet::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
-  return Vlt_Channel::LoadChannel(loader, group);
+  if (!Vlt_Channel::LoadChannel(loader, group)) return false;
+  return LoadInterpolateSetRecord(*data_, loader);
 }
 
 void Vco_DX8_MatrixInterpolateSet::DoDependencyInit(Vlt_List* dependencies) {

@@ -1,15 +1,30 @@
 #include "Vco_ValueChannel.h"
 
+#include "AnimationRecordFormat.h"
+#include "RecordBytes.h"
 #include "Vexilon.h"
 
 Vco_ValueChannel::Vco_ValueChannel() : value_(1.0f) { SetChannelName("Value"); }
 
 Vco_ValueChannel::~Vco_ValueChannel() = default;
 
-bool Vco_ValueChannel::SaveChannel(VltFileSaver* saver) { return Vlt_Channel::SaveChannel(saver); }
+bool Vco_ValueChannel::SaveChannel(VltFileSaver* saver) {
+  if (!Vlt_Channel::SaveChannel(saver)) return false;
+  animrecord::WriteBlock(saver, animrecord::kValue.tag, animrecord::BlockBytes().Float(value_));
+  return true;
+}
 
 bool Vco_ValueChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
-  return Vlt_Channel::LoadChannel(loader, group);
+  if (!Vlt_Channel::LoadChannel(loader, group)) return false;
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  bool broken = false;
+  if (animrecord::ReadBlock(loader, animrecord::kValue.tag, &data, &size, &broken)) {
+    if (size != 4) return false;
+    animrecord::FieldReader r(data, size);
+    value_ = r.Float();
+  }
+  return !broken;
 }
 
 float Vco_ValueChannel::GetValue() { return value_; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationRecordDecoder.h"
 #include "ByteText.h"
 #include "DecodeError.h"
 #include "FieldBlocks.h"
@@ -214,12 +215,22 @@ void GroupFileDecoder::DecodePoolNames(BlockReader& r, InspectNode& channel, con
 }
 
 void GroupFileDecoder::DecodeOwnBlocks(BlockReader& r, InspectNode& channel, bool last) {
+  // The channel's type GUID, when its slot stored one: it names the record's layout.
+  std::string type;
+  for (const InspectNode& child : channel.children_)
+    if (child.tag_ == "CHID")
+      if (const InspectField* guid = child.FindField("value")) type = guid->text;
   while (!r.AtEnd() && !r.PeekTag("CHIX") && !(last && AtClosingBlock(r))) {
     const size_t start = r.Position();
     const uint8_t* p = r.Data() + start;
     if (FieldBlocks::AtWholeBlock(r)) {
       const BlockView b = r.ReadAnyBlock("block of the channel type");
-      FieldBlocks::AddGuessedValue(b, channel.AddChild(BlockNode(b, "block of the channel type")));
+      InspectNode& node = channel.AddChild(BlockNode(b, "block of the channel type"));
+      if (!AnimationRecordDecoder::Decode(type, b, node)) {
+        if (AnimationRecordDecoder::KnowsType(type))
+          node.AddNote("not a block of this channel type's record, or not of its shape");
+        FieldBlocks::AddGuessedValue(b, node);
+      }
       continue;
     }
     // Not a block boundary (a marker of the type's own, or foreign bytes): skip to the next
