@@ -1,7 +1,8 @@
 // GetMatrixFromTime per bone during forward playback at 25 frames per second: 39 bones, each
 // with rotation, scale and position tracks of 60 keys, a key every fourth frame (sparse) or
-// every frame (dense). Frames are sampled a fixed fraction past whole frames, as a display clock
-// that is not in step with the keys samples them. Beside it, the baseline: the same keys
+// every frame (dense). Both measure the arcs between rotation keys once, when the keys are set,
+// and interpolate along them. Frames are sampled a fixed fraction past whole frames, as a display
+// clock that is not in step with the keys samples them. Beside it, the baseline: the same keys
 // interpolated from plain arrays whose key index follows from the frame by a division, with the
 // same maths.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@ constexpr float kPhase = 0.37f;
 
 struct PlainTracks {
   std::vector<D3DXQUATERNION> rotation;  // kBones * kKeys, bone by bone
+  std::vector<D3DXSlerpArc> arcs;        // from each rotation key to the next, measured once
   std::vector<D3DXVECTOR3> scale;
   std::vector<D3DXVECTOR3> position;
 };
@@ -46,6 +48,8 @@ void Fill(Vco_DX8_MatrixInterpolateSet& set, PlainTracks& plain, uint32_t ticksP
       set.AddScaleKey(bone, tick, KeyScale(b, k));
       set.AddPositionKey(bone, tick, KeyPosition(b, k));
       plain.rotation.push_back(KeyRotation(b, k));
+      const D3DXQUATERNION next = KeyRotation(b, k + 1);
+      plain.arcs.push_back(D3DXQuaternionArc(&plain.rotation.back(), &next));
       plain.scale.push_back(KeyScale(b, k));
       plain.position.push_back(KeyPosition(b, k));
     }
@@ -92,7 +96,7 @@ void BM_GetMatrixFromTimeBaseline(benchmark::State& state) {
       const size_t i = static_cast<size_t>(bone * kKeys + key);
       D3DXQUATERNION r;
       D3DXVECTOR3 s, p;
-      D3DXQuaternionSlerp(&r, &plain.rotation[i], &plain.rotation[i + 1], f);
+      D3DXQuaternionSlerpOnArc(&r, &plain.rotation[i], &plain.rotation[i + 1], plain.arcs[i], f);
       D3DXVec3Lerp(&s, &plain.scale[i], &plain.scale[i + 1], f);
       D3DXVec3Lerp(&p, &plain.position[i], &plain.position[i + 1], f);
       D3DXMATRIX m;

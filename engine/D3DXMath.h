@@ -211,29 +211,59 @@ inline D3DXQUATERNION* D3DXQuaternionInverse(D3DXQUATERNION* out, const D3DXQUAT
   return out;
 }
 
-// Spherical interpolation from a (t = 0) to b (t = 1) along the shorter arc: b is taken as -b
-// when the two lie more than 90 degrees apart in four dimensions. Nearly equal quaternions are
-// interpolated linearly, where the sine would lose its precision.
-inline D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a,
-                                           const D3DXQUATERNION* b, float t) {
+// The arc between two rotations, measured once so that interpolating along it needs no inverse
+// cosine: its angle (0 for rotations too close for the sine to be precise, which are then
+// blended linearly), the inverse sine of the angle, and -1 when the second quaternion must be
+// negated to take the shorter arc.
+struct D3DXSlerpArc {
+  float angle;
+  float inverseSine;
+  float sign;
+};
+
+inline D3DXSlerpArc D3DXQuaternionArc(const D3DXQUATERNION* a, const D3DXQUATERNION* b) {
   float cosine = D3DXQuaternionDot(a, b);
   float sign = 1.0f;
   if (cosine < 0.0f) {
     cosine = -cosine;
     sign = -1.0f;
   }
+  if (!(cosine < 0.9999f)) return D3DXSlerpArc{0.0f, 0.0f, sign};
+  const double angle = std::acos(static_cast<double>(cosine));
+  return D3DXSlerpArc{static_cast<float>(angle), static_cast<float>(1.0 / std::sin(angle)), sign};
+}
+
+// sin(x) for x in [0, pi/2], by its series to x^11: within 6e-8 there.
+inline float D3DXSineOfArc(float x) {
+  constexpr float k3 = 1.0f / 6.0f, k5 = 1.0f / 20.0f, k7 = 1.0f / 42.0f, k9 = 1.0f / 72.0f,
+                  k11 = 1.0f / 110.0f;
+  const float x2 = x * x;
+  return x * (1.0f -
+              x2 * k3 * (1.0f - x2 * k5 * (1.0f - x2 * k7 * (1.0f - x2 * k9 * (1.0f - x2 * k11)))));
+}
+
+// Spherical interpolation along a measured arc from a (t = 0) to b (t = 1).
+inline D3DXQUATERNION* D3DXQuaternionSlerpOnArc(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                                const D3DXQUATERNION* b, const D3DXSlerpArc& arc,
+                                                float t) {
   float ka = 1.0f - t;
   float kb = t;
-  if (cosine < 0.9999f) {
-    const float angle = std::acos(cosine);
-    const float inverseSine = 1.0f / std::sin(angle);
-    ka = std::sin((1.0f - t) * angle) * inverseSine;
-    kb = std::sin(t * angle) * inverseSine;
+  if (arc.angle != 0.0f) {
+    ka = D3DXSineOfArc(ka * arc.angle) * arc.inverseSine;
+    kb = D3DXSineOfArc(kb * arc.angle) * arc.inverseSine;
   }
-  kb *= sign;
+  kb *= arc.sign;
   *out = D3DXQUATERNION{ka * a->x + kb * b->x, ka * a->y + kb * b->y, ka * a->z + kb * b->z,
                         ka * a->w + kb * b->w};
   return out;
+}
+
+// Spherical interpolation from a (t = 0) to b (t = 1) along the shorter arc: b is taken as -b
+// when the two lie more than 90 degrees apart in four dimensions. Nearly equal quaternions are
+// interpolated linearly, where the sine would lose its precision.
+inline D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                           const D3DXQUATERNION* b, float t) {
+  return D3DXQuaternionSlerpOnArc(out, a, b, D3DXQuaternionArc(a, b), t);
 }
 
 inline float D3DXVec3Length(const D3DXVECTOR3* v) {
@@ -302,13 +332,18 @@ inline int32_t D3DXMatrixDecompose(D3DXVECTOR3* outScale, D3DXQUATERNION* outRot
 inline D3DXMATRIX* D3DXMatrixComposeSRT(D3DXMATRIX* out, const D3DXVECTOR3* scale,
                                         const D3DXQUATERNION* rotation,
                                         const D3DXVECTOR3* translation) {
-  D3DXMatrixRotationQuaternion(out, rotation);
-  const float s[3] = {scale->x, scale->y, scale->z};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) out->m[r][c] *= s[r];
-  out->m[3][0] = translation->x;
-  out->m[3][1] = translation->y;
-  out->m[3][2] = translation->z;
+  // Computed in locals and stored once: writing elements one by one and reading them back
+  // stalls on the stores.
+  const float x = rotation->x, y = rotation->y, z = rotation->z, w = rotation->w;
+  const float sx = scale->x, sy = scale->y, sz = scale->z;
+  const D3DXMATRIX m{{{sx * (1.0f - 2.0f * (y * y + z * z)), sx * 2.0f * (x * y + z * w),
+                       sx * 2.0f * (x * z - y * w), 0.0f},
+                      {sy * 2.0f * (x * y - z * w), sy * (1.0f - 2.0f * (x * x + z * z)),
+                       sy * 2.0f * (y * z + x * w), 0.0f},
+                      {sz * 2.0f * (x * z + y * w), sz * 2.0f * (y * z - x * w),
+                       sz * (1.0f - 2.0f * (x * x + y * y)), 0.0f},
+                      {translation->x, translation->y, translation->z, 1.0f}}};
+  *out = m;
   return out;
 }
 

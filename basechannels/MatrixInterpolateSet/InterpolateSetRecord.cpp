@@ -68,6 +68,7 @@ bool LoadTrack(VltFileLoader* loader, const animrecord::BlockLayout& layout, siz
     track.ticks.push_back(ticks[i]);
     track.values.push_back(values[i]);
   }
+  track.Measure();
   return !r.failed();
 }
 

@@ -9,13 +9,6 @@
 #include "Vco_DX8_MatrixInterpolateSet.h"
 #include "Vexilon.h"
 
-// A whole-matrix key, stored as its separated parts so that it interpolates like the others.
-struct MatrixParts {
-  D3DXVECTOR3 scale;
-  D3DXQUATERNION rotation;
-  D3DXVECTOR3 position;
-};
-
 struct InterpolateBone {
   std::string name;
   KeyTrack<D3DXQUATERNION> rotation;
@@ -26,9 +19,9 @@ struct InterpolateBone {
   int32_t parent = -1;
   bool dummy = false;
   bool noMovement = false;
-  // The last sampling: its rotation, and the whole frame of the rotation key it came from.
+  // The last sampling: its rotation, and the tick of the rotation key it came from (or none).
   D3DXQUATERNION lastRotation{0.0f, 0.0f, 0.0f, 1.0f};
-  int32_t lastRotationKeyFrame = -1;
+  int64_t lastRotationKeyTick = -1;
 
   bool HasKeys() const {
     return !rotation.empty() || !scale.empty() || !position.empty() || !matrix.empty();

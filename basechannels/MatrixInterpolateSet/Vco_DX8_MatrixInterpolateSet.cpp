@@ -17,74 +17,75 @@
 #define OUTSIDE_SLOT_CALL
 #endif
 
+#if defined(__GNUC__)
+#define SAMPLING_INLINE inline __attribute__((always_inline))
+#else
+#define SAMPLING_INLINE inline
+#endif
+
 namespace {
 
 const D3DXQUATERNION kNoRotation{0.0f, 0.0f, 0.0f, 1.0f};
 const D3DXVECTOR3 kUnitScale{1.0f, 1.0f, 1.0f};
 const D3DXVECTOR3 kOrigin{0.0f, 0.0f, 0.0f};
 
-D3DXQUATERNION Blend(const D3DXQUATERNION& a, const D3DXQUATERNION& b, float f, bool linear) {
+// A rotation segment: slerp along its measured arc, or normalised lerp along the shorter arc.
+SAMPLING_INLINE D3DXQUATERNION Blend(const D3DXQUATERNION& a, const D3DXQUATERNION& b,
+                                     const D3DXSlerpArc& arc, float f, bool linear) {
   D3DXQUATERNION out;
-  if (!linear) return *D3DXQuaternionSlerp(&out, &a, &b, f);
-  // Normalised lerp along the shorter arc.
-  const float k = D3DXQuaternionDot(&a, &b) < 0.0f ? -f : f;
+  if (!linear) return *D3DXQuaternionSlerpOnArc(&out, &a, &b, arc, f);
+  const float k = arc.sign * f;
   out = D3DXQUATERNION{a.x + k * b.x - f * a.x, a.y + k * b.y - f * a.y, a.z + k * b.z - f * a.z,
                        a.w + k * b.w - f * a.w};
   return *D3DXQuaternionNormalize(&out, &out);
 }
 
-D3DXVECTOR3 Blend(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float f) {
+SAMPLING_INLINE D3DXVECTOR3 Blend(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float f) {
   return D3DXVECTOR3{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
 }
 
-template <typename T>
-T SampleVector(const KeyTrack<T>& track, float t, const T& none) {
+// Inlined into the sampling of a bone, so that the vector stays in registers.
+SAMPLING_INLINE D3DXVECTOR3 SampleVector(const KeyTrack<D3DXVECTOR3>& track, float t,
+                                         const D3DXVECTOR3& none) {
   if (track.empty()) return none;
   float f;
   const uint32_t i = track.Locate(t, &f);
   return f == 0.0f ? track.values[i] : Blend(track.values[i], track.values[i + 1], f);
 }
 
-float WholeFrame(uint32_t tick) {
-  return std::floor(static_cast<float>(tick) / VCO_TICKS_PER_FRAME);
-}
-
-// The bone's transform at time t (ticks), its rotation kept for GetCurrentSlerpQuaterion.
+// The bone's transform at time t (ticks); its rotation is kept for GetCurrentSlerpQuaterion.
 D3DXMATRIX SampleBone(InterpolateBone& bone, float t, bool linear) {
   MatrixParts parts;
-  const KeyTrack<D3DXQUATERNION>* rotationTrack = nullptr;
-  uint32_t rotationKey = 0;
   if (!bone.matrix.empty()) {
+    const KeyTrack<MatrixParts>& track = bone.matrix;
     float f;
-    const uint32_t i = bone.matrix.Locate(t, &f);
-    parts = bone.matrix.values[i];
+    const uint32_t i = track.Locate(t, &f);
+    parts = track.values[i];
     if (f != 0.0f) {
-      const MatrixParts& next = bone.matrix.values[i + 1];
+      const MatrixParts& next = track.values[i + 1];
       parts.scale = Blend(parts.scale, next.scale, f);
-      parts.rotation = Blend(parts.rotation, next.rotation, f, linear);
+      parts.rotation = Blend(parts.rotation, next.rotation, track.arcs[i], f, linear);
       parts.position = Blend(parts.position, next.position, f);
     }
-    if (bone.noMovement) parts.position = bone.matrix.values[0].position;
-    bone.lastRotationKeyFrame = static_cast<int32_t>(WholeFrame(bone.matrix.ticks[i]));
+    if (bone.noMovement) parts.position = track.values[0].position;
+    bone.lastRotationKeyTick = track.ticks[i];
   } else {
-    if (bone.rotation.empty()) {
+    const KeyTrack<D3DXQUATERNION>& track = bone.rotation;
+    if (track.empty()) {
       parts.rotation = kNoRotation;
+      bone.lastRotationKeyTick = -1;
     } else {
       float f;
-      rotationKey = bone.rotation.Locate(t, &f);
-      rotationTrack = &bone.rotation;
-      parts.rotation = f == 0.0f ? bone.rotation.values[rotationKey]
-                                 : Blend(bone.rotation.values[rotationKey],
-                                         bone.rotation.values[rotationKey + 1], f, linear);
+      const uint32_t i = track.Locate(t, &f);
+      parts.rotation = f == 0.0f
+                           ? track.values[i]
+                           : Blend(track.values[i], track.values[i + 1], track.arcs[i], f, linear);
+      bone.lastRotationKeyTick = track.ticks[i];
     }
     parts.scale = SampleVector(bone.scale, t, kUnitScale);
     parts.position = bone.noMovement && !bone.position.empty()
                          ? bone.position.values[0]
                          : SampleVector(bone.position, t, kOrigin);
-    bone.lastRotationKeyFrame =
-        rotationTrack != nullptr
-            ? static_cast<int32_t>(WholeFrame(bone.rotation.ticks[rotationKey]))
-            : -1;
   }
   bone.lastRotation = parts.rotation;
   D3DXMATRIX out;
@@ -320,7 +321,8 @@ bool Vco_DX8_MatrixInterpolateSet::GetUseLinearCalculation() { return data_->lin
 
 int Vco_DX8_MatrixInterpolateSet::GetFrameNrForQuaternionItem(int index) {
   const InterpolateBone* bone = data_->Bone(index);
-  return bone != nullptr ? bone->lastRotationKeyFrame : -1;
+  if (bone == nullptr || bone->lastRotationKeyTick < 0) return -1;
+  return static_cast<int>(bone->lastRotationKeyTick / 192);
 }
 
 uint32_t Vco_DX8_MatrixInterpolateSet::GetHighestFrameOfQueternion(int index) {
@@ -345,9 +347,7 @@ void Vco_DX8_MatrixInterpolateSet::SetNewMatrixInterpolateSetForQuaternions(
     if (match < 0) continue;
     const KeyTrack<D3DXQUATERNION>& rotation =
         other->data_->bones[static_cast<size_t>(match)].rotation;
-    bone.rotation.ticks = rotation.ticks;
-    bone.rotation.values = rotation.values;
-    bone.rotation.cursor = 0;
+    bone.rotation = rotation;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -160,6 +161,35 @@ TEST(D3DXMathTest, SlerpEndsStaysUnitAndTakesTheShorterArc) {
     // On the shorter arc the midpoint lies no farther from a than b does.
     EXPECT_GE(std::fabs(D3DXQuaternionDot(&mid, &a)), std::fabs(D3DXQuaternionDot(&a, &b)) - 1e-5f);
   }
+}
+
+// The slerp avoids trigonometry per call; it must still agree with the formula computed in
+// double precision.
+TEST(D3DXMathTest, SlerpAgreesWithTheExactFormula) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> d(0.0f, 1.0f);
+  double worst = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const D3DXQUATERNION a = RandomRotation(rng);
+    const D3DXQUATERNION b = RandomRotation(rng);
+    const float t = d(rng);
+    D3DXQUATERNION ours;
+    D3DXQuaternionSlerp(&ours, &a, &b, t);
+    double cosine = D3DXQuaternionDot(&a, &b), sign = 1;
+    if (cosine < 0) cosine = -cosine, sign = -1;
+    double ka = 1 - t, kb = t;
+    if (cosine < 0.9999) {
+      const double angle = std::acos(cosine);
+      ka = std::sin((1 - t) * angle) / std::sin(angle);
+      kb = std::sin(t * angle) / std::sin(angle);
+    }
+    kb *= sign;
+    const double exact[4] = {ka * a.x + kb * b.x, ka * a.y + kb * b.y, ka * a.z + kb * b.z,
+                             ka * a.w + kb * b.w};
+    const float got[4] = {ours.x, ours.y, ours.z, ours.w};
+    for (int k = 0; k < 4; ++k) worst = std::max(worst, std::fabs(exact[k] - got[k]));
+  }
+  EXPECT_LT(worst, 2e-6);
 }
 
 TEST(D3DXMathTest, TransformationWithCentresIsTheProductOfItsSteps) {
