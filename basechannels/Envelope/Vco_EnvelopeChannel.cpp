@@ -7,6 +7,7 @@
 #include "AnimationRecordFormat.h"
 #include "RecordBytes.h"
 #include "Vexilon.h"
+#include "VltFileBlocks.h"
 
 struct EnvelopeKey {
   float frame;
@@ -53,11 +54,12 @@ Vco_EnvelopeChannel::~Vco_EnvelopeChannel() { delete keys_; }
 
 bool Vco_EnvelopeChannel::SaveChannel(VltFileSaver* saver) {
   if (!Vlt_Channel::SaveChannel(saver)) return false;
-  animrecord::WriteBlock(saver, animrecord::kEnvelopeDefault.tag,
-                         animrecord::BlockBytes().Float(keys_->defaultValue));
-  animrecord::BlockBytes keys;
+  vcodec::FileBlockWriter<VltFileSaver> out(saver);
+  const animrecord::FieldBytes defaultValue = animrecord::FieldBytes().Float(keys_->defaultValue);
+  out.Block(animrecord::kEnvelopeDefault.tag, defaultValue.data(), defaultValue.size());
+  animrecord::FieldBytes keys;
   for (const EnvelopeKey& k : keys_->keys) keys.Float(k.frame).Float(k.value).Float(k.linearity);
-  animrecord::WriteBlock(saver, animrecord::kEnvelopeKeys.tag, keys);
+  out.Block(animrecord::kEnvelopeKeys.tag, keys.data(), keys.size());
   return true;
 }
 
@@ -65,18 +67,17 @@ bool Vco_EnvelopeChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* g
   if (!Vlt_Channel::LoadChannel(loader, group)) return false;
   keys_->keys.clear();
   keys_->defaultValue = 1.0f;
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  bool broken = false;
-  if (animrecord::ReadBlock(loader, animrecord::kEnvelopeDefault.tag, &data, &size, &broken)) {
-    if (size != 4) return false;
-    animrecord::FieldReader r(data, size);
+  vcodec::FileBlockReader in(loader);
+  std::vector<uint8_t> data;
+  if (in.Has(animrecord::kEnvelopeDefault.tag)) {
+    if (!in.ReadData(&data) || data.size() != 4) return false;
+    animrecord::FieldCursor r(data);
     SetDefaultValue(r.Float());
   }
-  if (animrecord::ReadBlock(loader, animrecord::kEnvelopeKeys.tag, &data, &size, &broken)) {
-    if (size % animrecord::kEnvelopeKeySize != 0) return false;
-    animrecord::FieldReader r(data, size);
-    for (size_t i = 0; i < size / animrecord::kEnvelopeKeySize; ++i) {
+  if (in.Has(animrecord::kEnvelopeKeys.tag)) {
+    if (!in.ReadData(&data) || data.size() % animrecord::kEnvelopeKeySize != 0) return false;
+    animrecord::FieldCursor r(data);
+    for (size_t i = 0; i < data.size() / animrecord::kEnvelopeKeySize; ++i) {
       EnvelopeKey k;
       k.frame = r.Float();
       k.value = r.Float();
@@ -88,7 +89,7 @@ bool Vco_EnvelopeChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* g
     }
     keys_->Resort();
   }
-  return !broken;
+  return !in.Failed();
 }
 
 int Vco_EnvelopeChannel::GetKeyCount() { return static_cast<int>(keys_->keys.size()); }

@@ -5,50 +5,50 @@
 
 #include "AnimationRecordFormat.h"
 #include "RecordBytes.h"
+#include "VltFileBlocks.h"
 
-using animrecord::BlockBytes;
-using animrecord::FieldReader;
+using animrecord::FieldBytes;
+using animrecord::FieldCursor;
+using Writer = vcodec::FileBlockWriter<VltFileSaver>;
 
 namespace {
 
-void PutVector(BlockBytes& b, const D3DXVECTOR3& v) { b.Float(v.x).Float(v.y).Float(v.z); }
-void PutQuaternion(BlockBytes& b, const D3DXQUATERNION& q) {
+void PutVector(FieldBytes& b, const D3DXVECTOR3& v) { b.Float(v.x).Float(v.y).Float(v.z); }
+void PutQuaternion(FieldBytes& b, const D3DXQUATERNION& q) {
   b.Float(q.x).Float(q.y).Float(q.z).Float(q.w);
 }
-D3DXVECTOR3 GetVector(FieldReader& r) {
+D3DXVECTOR3 GetVector(FieldCursor& r) {
   const float x = r.Float(), y = r.Float(), z = r.Float();
   return D3DXVECTOR3{x, y, z};
 }
-D3DXQUATERNION GetQuaternion(FieldReader& r) {
+D3DXQUATERNION GetQuaternion(FieldCursor& r) {
   const float x = r.Float(), y = r.Float(), z = r.Float(), w = r.Float();
   return D3DXQUATERNION{x, y, z, w};
 }
 
 template <typename T, typename Put>
-void SaveTrack(VltFileSaver* saver, const animrecord::BlockLayout& layout, const KeyTrack<T>& track,
+void SaveTrack(Writer& out, const animrecord::BlockLayout& layout, const KeyTrack<T>& track,
                Put put) {
-  BlockBytes b;
+  FieldBytes b;
   for (uint32_t i = 0; i < track.size(); ++i) {
     b.U32(track.ticks[i]);
     put(b, track.values[i]);
   }
-  animrecord::WriteBlock(saver, layout.tag, b);
+  out.Block(layout.tag, b.data(), b.size());
 }
 
 // Reads a key block into the track, sorted by tick with the later of equal ticks kept. False
 // for a block that is cut short or not a whole number of keys.
 template <typename T, typename Get>
-bool LoadTrack(VltFileLoader* loader, const animrecord::BlockLayout& layout, size_t keySize,
+bool LoadTrack(vcodec::FileBlockReader& in, const animrecord::BlockLayout& layout, size_t keySize,
                KeyTrack<T>& track, Get get) {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  bool broken = false;
-  if (!animrecord::ReadBlock(loader, layout.tag, &data, &size, &broken)) return !broken;
-  if (size % keySize != 0) return false;
-  const size_t count = size / keySize;
+  if (!in.Has(layout.tag)) return true;
+  std::vector<uint8_t> data;
+  if (!in.ReadData(&data) || data.size() % keySize != 0) return false;
+  const size_t count = data.size() / keySize;
   std::vector<uint32_t> ticks(count);
   std::vector<T> values(count);
-  FieldReader r(data, size);
+  FieldCursor r(data);
   for (size_t i = 0; i < count; ++i) {
     ticks[i] = r.U32();
     values[i] = get(r);
@@ -75,7 +75,8 @@ bool LoadTrack(VltFileLoader* loader, const animrecord::BlockLayout& layout, siz
 }  // namespace
 
 void SaveInterpolateSetRecord(const MatrixInterpolateSetData& data, VltFileSaver* saver) {
-  BlockBytes play;
+  Writer out(saver);
+  FieldBytes play;
   play.Float(data.startFrame)
       .Float(data.endFrame)
       .Float(data.timeScale)
@@ -84,16 +85,16 @@ void SaveInterpolateSetRecord(const MatrixInterpolateSetData& data, VltFileSaver
       .Byte(data.looping ? 1 : 0)
       .Byte(data.linear ? 1 : 0)
       .Byte(data.localChild ? 1 : 0);
-  animrecord::WriteBlock(saver, animrecord::kSetPlay.tag, play);
+  out.Block(animrecord::kSetPlay.tag, play.data(), play.size());
   for (const InterpolateBone& bone : data.bones) {
-    animrecord::WriteBlock(saver, animrecord::kBoneName.tag, BlockBytes().Text(bone.name.c_str()));
-    BlockBytes settings;
+    out.Text(animrecord::kBoneName.tag, bone.name.c_str());
+    FieldBytes settings;
     settings.I32(bone.parent).Byte(bone.dummy ? 1 : 0).Byte(bone.noMovement ? 1 : 0);
-    animrecord::WriteBlock(saver, animrecord::kBone.tag, settings);
-    SaveTrack(saver, animrecord::kRotationKeys, bone.rotation, PutQuaternion);
-    SaveTrack(saver, animrecord::kScaleKeys, bone.scale, PutVector);
-    SaveTrack(saver, animrecord::kPositionKeys, bone.position, PutVector);
-    SaveTrack(saver, animrecord::kMatrixKeys, bone.matrix, [](BlockBytes& b, const MatrixParts& m) {
+    out.Block(animrecord::kBone.tag, settings.data(), settings.size());
+    SaveTrack(out, animrecord::kRotationKeys, bone.rotation, PutQuaternion);
+    SaveTrack(out, animrecord::kScaleKeys, bone.scale, PutVector);
+    SaveTrack(out, animrecord::kPositionKeys, bone.position, PutVector);
+    SaveTrack(out, animrecord::kMatrixKeys, bone.matrix, [](FieldBytes& b, const MatrixParts& m) {
       PutVector(b, m.scale);
       PutQuaternion(b, m.rotation);
       PutVector(b, m.position);
@@ -103,12 +104,11 @@ void SaveInterpolateSetRecord(const MatrixInterpolateSetData& data, VltFileSaver
 
 bool LoadInterpolateSetRecord(MatrixInterpolateSetData& data, VltFileLoader* loader) {
   data.bones.clear();
-  const uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  bool broken = false;
-  if (animrecord::ReadBlock(loader, animrecord::kSetPlay.tag, &bytes, &size, &broken)) {
-    if (size != animrecord::kSetPlaySize) return false;
-    FieldReader r(bytes, size);
+  vcodec::FileBlockReader in(loader);
+  std::vector<uint8_t> bytes;
+  if (in.Has(animrecord::kSetPlay.tag)) {
+    if (!in.ReadData(&bytes) || bytes.size() != animrecord::kSetPlaySize) return false;
+    FieldCursor r(bytes);
     data.startFrame = r.Float();
     data.endFrame = r.Float();
     data.timeScale = r.Float();
@@ -118,33 +118,27 @@ bool LoadInterpolateSetRecord(MatrixInterpolateSetData& data, VltFileLoader* loa
     data.linear = r.Byte() != 0;
     data.localChild = r.Byte() != 0;
   }
-  if (broken) return false;
 
   bool ok = true;
-  while (ok && animrecord::ReadBlock(loader, animrecord::kBoneName.tag, &bytes, &size, &broken)) {
+  while (ok && in.Has(animrecord::kBoneName.tag)) {
     InterpolateBone bone;
     // The name up to its terminator, or the whole block when it has none.
-    bone.name.assign(reinterpret_cast<const char*>(bytes),
-                     std::find(bytes, bytes + size, uint8_t{0}) - bytes);
-    if (animrecord::ReadBlock(loader, animrecord::kBone.tag, &bytes, &size, &broken)) {
-      if (size != animrecord::kBoneSize) {
-        ok = false;
-        break;
-      }
-      FieldReader r(bytes, size);
+    ok = in.ReadText(&bone.name);
+    if (ok && in.Has(animrecord::kBone.tag)) {
+      ok = in.ReadData(&bytes) && bytes.size() == animrecord::kBoneSize;
+      FieldCursor r(bytes);
       bone.parent = r.I32();
       bone.dummy = r.Byte() != 0;
       bone.noMovement = r.Byte() != 0;
     }
-    ok = !broken &&
-         LoadTrack(loader, animrecord::kRotationKeys, animrecord::kRotationKeySize, bone.rotation,
+    ok = ok &&
+         LoadTrack(in, animrecord::kRotationKeys, animrecord::kRotationKeySize, bone.rotation,
                    GetQuaternion) &&
-         LoadTrack(loader, animrecord::kScaleKeys, animrecord::kVectorKeySize, bone.scale,
+         LoadTrack(in, animrecord::kScaleKeys, animrecord::kVectorKeySize, bone.scale, GetVector) &&
+         LoadTrack(in, animrecord::kPositionKeys, animrecord::kVectorKeySize, bone.position,
                    GetVector) &&
-         LoadTrack(loader, animrecord::kPositionKeys, animrecord::kVectorKeySize, bone.position,
-                   GetVector) &&
-         LoadTrack(loader, animrecord::kMatrixKeys, animrecord::kMatrixKeySize, bone.matrix,
-                   [](FieldReader& r) {
+         LoadTrack(in, animrecord::kMatrixKeys, animrecord::kMatrixKeySize, bone.matrix,
+                   [](FieldCursor& r) {
                      MatrixParts m;
                      m.scale = GetVector(r);
                      m.rotation = GetQuaternion(r);
@@ -153,7 +147,7 @@ bool LoadInterpolateSetRecord(MatrixInterpolateSetData& data, VltFileLoader* loa
                    });
     data.bones.push_back(std::move(bone));
   }
-  if (!ok || broken) {
+  if (!ok || in.Failed()) {
     data.bones.clear();
     return false;
   }

@@ -1,66 +1,50 @@
-// Little-endian fields of the animation records: appended to a block being built, and read from
-// a block whose bytes were checked to lie within the file.
+// The fields of the animation records, in and out of a block's bytes through the stored
+// formats' codec (VltBytes.h); the blocks themselves go through its file block reader and
+// writer (VltFileBlocks.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-class VltFileSaver;
-class VltFileLoader;
+#include "VltBytes.h"
 
 namespace animrecord {
 
-class BlockBytes {
+// The data of one block, field by field.
+class FieldBytes {
  public:
-  BlockBytes& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  BlockBytes& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
-  BlockBytes& Float(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return U32(bits);
-  }
-  BlockBytes& Byte(uint8_t v) {
+  FieldBytes& U32(uint32_t v) { return Put(vcodec::PutU32, v); }
+  FieldBytes& I32(int32_t v) { return Put(vcodec::PutI32, v); }
+  FieldBytes& Float(float v) { return Put(vcodec::PutF32, v); }
+  FieldBytes& Byte(uint8_t v) {
     bytes_.push_back(v);
     return *this;
   }
-  BlockBytes& Text(const char* text) {
-    const size_t n = std::strlen(text) + 1;
-    bytes_.insert(bytes_.end(), text, text + n);
-    return *this;
-  }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
+  const uint8_t* data() const { return bytes_.data(); }
+  size_t size() const { return bytes_.size(); }
 
  private:
+  template <typename Fn, typename T>
+  FieldBytes& Put(Fn put, T v) {
+    uint8_t four[4];
+    put(four, v);
+    bytes_.insert(bytes_.end(), four, four + 4);
+    return *this;
+  }
   std::vector<uint8_t> bytes_;
 };
 
-// Reads fields in order; reading past the end answers zero and marks the reader failed.
-class FieldReader {
+// Reads a block's fields in order; reading past its end answers zero and marks the reader failed.
+class FieldCursor {
  public:
-  FieldReader(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
-  uint32_t U32() {
-    if (size_ - at_ < 4) {
-      failed_ = true;
-      return 0;
-    }
-    const uint8_t* p = data_ + at_;
-    at_ += 4;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  float Float() {
-    const uint32_t bits = U32();
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
+  explicit FieldCursor(const std::vector<uint8_t>& data) : data_(data) {}
+  uint32_t U32() { return Take4() ? vcodec::GetU32(data_.data() + at_ - 4) : 0; }
+  int32_t I32() { return Take4() ? vcodec::GetI32(data_.data() + at_ - 4) : 0; }
+  float Float() { return Take4() ? vcodec::GetF32(data_.data() + at_ - 4) : 0.0f; }
   uint8_t Byte() {
-    if (at_ >= size_) {
+    if (at_ >= data_.size()) {
       failed_ = true;
       return 0;
     }
@@ -69,18 +53,17 @@ class FieldReader {
   bool failed() const { return failed_; }
 
  private:
-  const uint8_t* data_;
-  uint32_t size_;
-  uint32_t at_ = 0;
+  bool Take4() {
+    if (data_.size() - at_ < 4) {
+      failed_ = true;
+      return false;
+    }
+    at_ += 4;
+    return true;
+  }
+  const std::vector<uint8_t>& data_;
+  size_t at_ = 0;
   bool failed_ = false;
 };
-
-// Writes one block: tag, size, the bytes.
-void WriteBlock(VltFileSaver* saver, const char* tag, const BlockBytes& bytes);
-// If the next block has the tag: its bytes, checked to lie within the data, and the position
-// moves past it. False (position unchanged) when the tag is not next; a block that runs past the
-// end also answers false, with broken set.
-bool ReadBlock(VltFileLoader* loader, const char* tag, const uint8_t** data, uint32_t* size,
-               bool* broken);
 
 }  // namespace animrecord

@@ -3,6 +3,7 @@
 #include "AnimationRecordFormat.h"
 #include "RecordBytes.h"
 #include "Vexilon.h"
+#include "VltFileBlocks.h"
 
 Vco_ValueChannel::Vco_ValueChannel() : value_(1.0f) { SetChannelName("Value"); }
 
@@ -10,21 +11,22 @@ Vco_ValueChannel::~Vco_ValueChannel() = default;
 
 bool Vco_ValueChannel::SaveChannel(VltFileSaver* saver) {
   if (!Vlt_Channel::SaveChannel(saver)) return false;
-  animrecord::WriteBlock(saver, animrecord::kValue.tag, animrecord::BlockBytes().Float(value_));
+  vcodec::FileBlockWriter<VltFileSaver> out(saver);
+  const animrecord::FieldBytes value = animrecord::FieldBytes().Float(value_);
+  out.Block(animrecord::kValue.tag, value.data(), value.size());
   return true;
 }
 
 bool Vco_ValueChannel::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
   if (!Vlt_Channel::LoadChannel(loader, group)) return false;
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  bool broken = false;
-  if (animrecord::ReadBlock(loader, animrecord::kValue.tag, &data, &size, &broken)) {
-    if (size != 4) return false;
-    animrecord::FieldReader r(data, size);
+  vcodec::FileBlockReader in(loader);
+  if (in.Has(animrecord::kValue.tag)) {
+    std::vector<uint8_t> data;
+    if (!in.ReadData(&data) || data.size() != 4) return false;
+    animrecord::FieldCursor r(data);
     value_ = r.Float();
   }
-  return !broken;
+  return !in.Failed();
 }
 
 float Vco_ValueChannel::GetValue() { return value_; }
