@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BaseChannelFixture.h"
+#include "support/GroupsInMemory.h"
 
 namespace {
 
@@ -35,14 +36,11 @@ std::string FixturePath() {
 class AnimationRecordsTest : public basetest::BaseChannelTest {
  protected:
   void TearDown() override {
-    groups_.clear();
+    memory_.Clear();
     BaseChannelTest::TearDown();
   }
 
-  Vlt_ChannelGroup* NewGroup() {
-    groups_.push_back(std::make_unique<Vlt_ChannelGroup>(engine_.get()));
-    return groups_.back().get();
-  }
+  Vlt_ChannelGroup* NewGroup() { return memory_.NewGroup(engine_.get()); }
 
   // One channel of each kind with every setting away from its default.
   Vlt_ChannelGroup* BuildGroup() {
@@ -89,23 +87,9 @@ class AnimationRecordsTest : public basetest::BaseChannelTest {
     return group;
   }
 
-  std::vector<uint8_t> Save(Vlt_ChannelGroup* group) {
-    VltFileSaver saver(engine_.get());
-    saver.OpenMemory();
-    EXPECT_TRUE(group->SaveChannelGroup(&saver));
-    std::vector<uint8_t> bytes(saver.GetBuffer(), saver.GetBuffer() + saver.GetBufferSize());
-    saver.CloseMemory();
-    return bytes;
-  }
-
+  std::vector<uint8_t> Save(Vlt_ChannelGroup* group) { return memory_.Save(engine_.get(), group); }
   Vlt_ChannelGroup* Load(const std::vector<uint8_t>& bytes, bool* ok) {
-    Vlt_ChannelGroup* group = NewGroup();
-    // An exact-size copy of its own: a read past the end is seen by the sanitizer.
-    buffers_.push_back(std::make_unique<uint8_t[]>(bytes.empty() ? 1 : bytes.size()));
-    if (!bytes.empty()) std::memcpy(buffers_.back().get(), bytes.data(), bytes.size());
-    *ok = group->LoadChannelGroupFromBuffer("animation.cgr", static_cast<int>(bytes.size()),
-                                            bytes.empty() ? nullptr : buffers_.back().get(), true);
-    return group;
+    return memory_.Load(engine_.get(), bytes, ok);
   }
 
   // The channels of BuildGroup, as loaded.
@@ -144,8 +128,7 @@ class AnimationRecordsTest : public basetest::BaseChannelTest {
     EXPECT_FLOAT_EQ(value->GetValue(), 2500.0f);
   }
 
-  std::vector<std::unique_ptr<Vlt_ChannelGroup>> groups_;
-  std::vector<std::unique_ptr<uint8_t[]>> buffers_;
+  GroupsInMemory memory_;
 };
 
 TEST_F(AnimationRecordsTest, SavedAndLoadedBackEqual) {
@@ -185,8 +168,7 @@ TEST_F(AnimationRecordsTest, EveryCutOfTheFileLoadsOrFailsCleanly) {
     bool ok = false;
     Load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
          &ok);
-    groups_.clear();
-    buffers_.clear();
+    memory_.Clear();
   }
 }
 

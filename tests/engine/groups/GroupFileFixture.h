@@ -16,6 +16,7 @@
 #include "Vexilon.h"
 #include "host/HostFixture.h"
 #include "support/ByteBuilder.h"
+#include "support/GroupsInMemory.h"
 
 namespace grouptest {
 
@@ -64,14 +65,11 @@ class GroupFileTest : public hosttest::HostTest {
 
   void TearDown() override {
     // Channels come from plug-ins: they go before the engine frees the modules.
-    groups_.clear();
+    memory_.Clear();
     hosttest::HostTest::TearDown();
   }
 
-  Vlt_ChannelGroup* NewGroup() {
-    groups_.push_back(std::make_unique<Vlt_ChannelGroup>(engine_.get()));
-    return groups_.back().get();
-  }
+  Vlt_ChannelGroup* NewGroup() { return memory_.NewGroup(engine_.get()); }
 
   Vlt_Channel* NewChannel(Vlt_ChannelGroup* group, const GUID& type, const char* name) {
     Vlt_Channel* channel = engine_->InitChannelFromType(type, group, false);
@@ -79,25 +77,11 @@ class GroupFileTest : public hosttest::HostTest {
     return channel;
   }
 
-  std::vector<uint8_t> Save(Vlt_ChannelGroup* group) {
-    VltFileSaver saver(engine_.get());
-    saver.OpenMemory();
-    EXPECT_TRUE(group->SaveChannelGroup(&saver));
-    std::vector<uint8_t> bytes(saver.GetBuffer(), saver.GetBuffer() + saver.GetBufferSize());
-    saver.CloseMemory();
-    return bytes;
-  }
+  std::vector<uint8_t> Save(Vlt_ChannelGroup* group) { return memory_.Save(engine_.get(), group); }
 
   // Loads into a fresh group; the result of the load goes to ok.
   Vlt_ChannelGroup* Load(const std::vector<uint8_t>& bytes, bool* ok) {
-    Vlt_ChannelGroup* group = NewGroup();
-    // The loader reads the caller's bytes in place, so it gets its own exact-size copy: any
-    // read past the end is then seen by the sanitizer.
-    buffers_.push_back(std::make_unique<uint8_t[]>(bytes.empty() ? 1 : bytes.size()));
-    if (!bytes.empty()) std::memcpy(buffers_.back().get(), bytes.data(), bytes.size());
-    *ok = group->LoadChannelGroupFromBuffer("test.cgr", static_cast<int>(bytes.size()),
-                                            bytes.empty() ? nullptr : buffers_.back().get(), true);
-    return group;
+    return memory_.Load(engine_.get(), bytes, ok);
   }
 
   Vlt_ChannelGroup* LoadOk(const std::vector<uint8_t>& bytes) {
@@ -113,8 +97,7 @@ class GroupFileTest : public hosttest::HostTest {
     return false;
   }
 
-  std::vector<std::unique_ptr<Vlt_ChannelGroup>> groups_;
-  std::vector<std::unique_ptr<uint8_t[]>> buffers_;
+  GroupsInMemory memory_;
 };
 
 }  // namespace grouptest
