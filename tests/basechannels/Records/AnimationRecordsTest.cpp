@@ -164,10 +164,19 @@ TEST_F(AnimationRecordsTest, TheSameBytesOnEveryPlatform) {
 
 TEST_F(AnimationRecordsTest, EveryCutOfTheFileLoadsOrFailsCleanly) {
   const std::vector<uint8_t> bytes = Save(BuildGroup());
+  const std::string text(bytes.begin(), bytes.end());
+  // Where the last channel's slot begins: every record before it is needed whole.
+  const size_t lastSlot = text.rfind("CHIX");
+  ASSERT_NE(lastSlot, std::string::npos);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    bool ok = false;
+    bool ok = true;
     Load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
          &ok);
+    // A cut before the last slot leaves a channel or a record short, and fails; after it, the
+    // value channel's record and the group's closing blocks are optional to the engine.
+    if (cut <= lastSlot) {
+      EXPECT_FALSE(ok) << "cut at " << cut;
+    }
     memory_.Clear();
   }
 }
