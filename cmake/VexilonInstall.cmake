@@ -7,7 +7,7 @@ add_custom_target(install_layout ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/bin/3rd")
 
 set(vexilon_programs)
-foreach(target LumenViewer)
+foreach(target LumenViewer lumenar-render)
   if(TARGET ${target})
     list(APPEND vexilon_programs ${target})
   endif()
@@ -18,7 +18,8 @@ install(TARGETS Vexilon vexilon_codec ${vexilon_programs} EXPORT VexilonTargets
 set(vexilon_channel_plugins)
 foreach(target BaseFileLoader BaseFileSaver BaseDirectory BaseCompressionTranslator
                BaseBackgroundLoader BaseFileDialog BaseMatrixInterpolateSet BaseTickCount
-               BaseValue BaseEnvelope ExampleClock ExamplePassRate)
+               BaseValue BaseEnvelope BaseObjectData BaseSkinnedCharacter BaseXFileImport
+               ExampleClock ExamplePassRate)
   if(TARGET ${target})
     list(APPEND vexilon_channel_plugins ${target})
   endif()

@@ -102,6 +102,56 @@ constexpr BlockLayout kEnvelopeKeys = Repeated("ENVK", "keys", kEnvelopeKeyField
 constexpr Field kValueFields[] = {{"value", FieldKind::Float}};
 constexpr BlockLayout kValue = Once("VALV", "value", kValueFields);
 
+// ---------------------------------------------------------------- object data
+// "ODMH" once, then "ODVP", "ODVN", "ODVT", "ODTR" (normals and texture coordinates empty when
+// the mesh has none); then per skin bone "ODSB" and its "ODSW".
+constexpr Field kMeshFields[] = {{"meshBone", FieldKind::I32},
+                                 {"red", FieldKind::Float},
+                                 {"green", FieldKind::Float},
+                                 {"blue", FieldKind::Float},
+                                 {"alpha", FieldKind::Float}};
+constexpr Field kPointFields[] = {
+    {"x", FieldKind::Float}, {"y", FieldKind::Float}, {"z", FieldKind::Float}};
+constexpr Field kTexCoordFields[] = {{"u", FieldKind::Float}, {"v", FieldKind::Float}};
+constexpr Field kTriangleFields[] = {
+    {"a", FieldKind::U32}, {"b", FieldKind::U32}, {"c", FieldKind::U32}};
+constexpr Field kSkinBoneFields[] = {
+    {"bone", FieldKind::I32},  {"m11", FieldKind::Float}, {"m12", FieldKind::Float},
+    {"m13", FieldKind::Float}, {"m14", FieldKind::Float}, {"m21", FieldKind::Float},
+    {"m22", FieldKind::Float}, {"m23", FieldKind::Float}, {"m24", FieldKind::Float},
+    {"m31", FieldKind::Float}, {"m32", FieldKind::Float}, {"m33", FieldKind::Float},
+    {"m34", FieldKind::Float}, {"m41", FieldKind::Float}, {"m42", FieldKind::Float},
+    {"m43", FieldKind::Float}, {"m44", FieldKind::Float}};
+constexpr Field kSkinWeightFields[] = {{"vertex", FieldKind::U32}, {"weight", FieldKind::Float}};
+
+constexpr size_t kMeshSize = EntrySize(kMeshFields);              // 20
+constexpr size_t kPointSize = EntrySize(kPointFields);            // 12
+constexpr size_t kTexCoordSize = EntrySize(kTexCoordFields);      // 8
+constexpr size_t kTriangleSize = EntrySize(kTriangleFields);      // 12
+constexpr size_t kSkinBoneSize = EntrySize(kSkinBoneFields);      // 68
+constexpr size_t kSkinWeightSize = EntrySize(kSkinWeightFields);  // 8
+
+constexpr BlockLayout kMesh = Once("ODMH", "mesh", kMeshFields);
+constexpr BlockLayout kPositions = Repeated("ODVP", "vertex positions", kPointFields);
+constexpr BlockLayout kNormals = Repeated("ODVN", "vertex normals", kPointFields);
+constexpr BlockLayout kTexCoords = Repeated("ODVT", "texture coordinates", kTexCoordFields);
+constexpr BlockLayout kTriangles = Repeated("ODTR", "triangles", kTriangleFields);
+constexpr BlockLayout kSkinBone = Once("ODSB", "skin bone and offset matrix", kSkinBoneFields);
+constexpr BlockLayout kSkinWeights = Repeated("ODSW", "skin weights", kSkinWeightFields);
+
+// ---------------------------------------------------------------- skinned character
+// Per bone "SCBN" and "SCBF".
+constexpr Field kCharacterBoneFields[] = {
+    {"parent", FieldKind::I32}, {"m11", FieldKind::Float}, {"m12", FieldKind::Float},
+    {"m13", FieldKind::Float},  {"m14", FieldKind::Float}, {"m21", FieldKind::Float},
+    {"m22", FieldKind::Float},  {"m23", FieldKind::Float}, {"m24", FieldKind::Float},
+    {"m31", FieldKind::Float},  {"m32", FieldKind::Float}, {"m33", FieldKind::Float},
+    {"m34", FieldKind::Float},  {"m41", FieldKind::Float}, {"m42", FieldKind::Float},
+    {"m43", FieldKind::Float},  {"m44", FieldKind::Float}};
+constexpr size_t kCharacterBoneSize = EntrySize(kCharacterBoneFields);  // 68
+constexpr BlockLayout kCharacterBoneName = Text("SCBN", "bone name");
+constexpr BlockLayout kCharacterBone =
+    Once("SCBF", "bone parent and bind transform", kCharacterBoneFields);
 }  // namespace animrecord
 
 namespace animrecord {
@@ -118,11 +168,16 @@ constexpr const BlockLayout* kSetBlocks[] = {
     &kSetPlay, &kBoneName, &kBone, &kRotationKeys, &kScaleKeys, &kPositionKeys, &kMatrixKeys};
 constexpr const BlockLayout* kEnvelopeBlocks[] = {&kEnvelopeDefault, &kEnvelopeKeys};
 constexpr const BlockLayout* kValueBlocks[] = {&kValue};
+constexpr const BlockLayout* kObjectDataBlocks[] = {
+    &kMesh, &kPositions, &kNormals, &kTexCoords, &kTriangles, &kSkinBone, &kSkinWeights};
+constexpr const BlockLayout* kCharacterBlocks[] = {&kCharacterBoneName, &kCharacterBone};
 
 constexpr RecordOfType kRecords[] = {
     {"C8A35F10-2E97-4B6C-8D04-71F9A3E6B25D", "matrix interpolate set", kSetBlocks, 7},
     {"2C9F6A83-51E7-4D0B-A3C8-6E19F4B2D507", "envelope", kEnvelopeBlocks, 2},
     {"91F4D6B2-3C7A-4E58-BD19-0A2E7F5C64D3", "value", kValueBlocks, 1},
+    {"0A6D3F58-C2B1-47E9-8F4A-91D7E6B3C215", "object data", kObjectDataBlocks, 7},
+    {"E41B7C2D-9F36-4A85-B0D7-3C5E28A1F964", "skinned character", kCharacterBlocks, 2},
 };
 
 }  // namespace animrecord

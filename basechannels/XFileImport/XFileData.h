@@ -85,7 +85,8 @@ struct AnimationSet {
   // One per bone of the file's numbering (the frames, or the animations' names when the file
   // has no frames); a bone without keys has an empty track.
   std::vector<Track> tracks;
-  bool looping = true;  // AnimationOptions: closed (the default) loops
+  // AnimationOptions closed (1) loops; open, or no options, plays once and holds the last key.
+  bool looping = false;
   double HighestTick() const;
   bool operator==(const AnimationSet& o) const;
 };

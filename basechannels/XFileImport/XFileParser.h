@@ -27,7 +27,7 @@ struct RawAnimation {
 struct RawAnimationSet {
   std::string name;
   std::vector<RawAnimation> animations;
-  bool looping = true;
+  bool looping = false;
 };
 
 struct RawFile {

@@ -14,8 +14,8 @@ namespace {
 using vinspect::InspectNode;
 
 // Tests run in the build's bin folder, where the stored file is copied.
-std::vector<uint8_t> StoredGroup() {
-  std::ifstream in("fixtures/animation-channels.cgr", std::ios::binary);
+std::vector<uint8_t> StoredGroup(const char* name = "fixtures/animation-channels.cgr") {
+  std::ifstream in(name, std::ios::binary);
   EXPECT_TRUE(in);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
@@ -91,6 +91,38 @@ TEST(AnimationRecordDecoder, ABlockOutsideItsTypesRecordIsOnlyGuessed) {
   EXPECT_EQ(blocks[0]->label_, "block of the channel type");
   EXPECT_EQ(blocks[0]->notes_.size(), 1u);
   EXPECT_EQ(Field(*blocks[0], "int"), "1159479296");  // 2500.0f read as an integer
+}
+
+TEST(AnimationRecordDecoder, DecodesTheCharacterAndItsMesh) {
+  // The skinned cube of test_cube_text.x, as its import stores it: character, mesh and pose.
+  const std::vector<uint8_t> bytes = StoredGroup("fixtures/basechannels/cube-character.cgr");
+  ASSERT_FALSE(bytes.empty());
+  vinspect::Inspector inspector;
+  const vinspect::InspectResult result = inspector.Inspect(bytes.data(), bytes.size());
+  ASSERT_TRUE(result.ok) << result.ErrorText();
+
+  const auto names = Tagged(result.root, "SCBN");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1]->label_, "skinned character: bone name");
+  EXPECT_EQ(Field(*names[1], "text"), "Cube");
+  const auto bones = Tagged(result.root, "SCBF");
+  ASSERT_EQ(bones.size(), 2u);
+  EXPECT_EQ(Field(*bones[1], "parent"), "0");
+  const auto mesh = Tagged(result.root, "ODMH");
+  ASSERT_EQ(mesh.size(), 1u);
+  EXPECT_EQ(Field(*mesh[0], "meshBone"), "1");
+  const struct {
+    const char* tag;
+    const char* count;
+  } lists[] = {{"ODVP", "24"}, {"ODVN", "24"}, {"ODVT", "24"}, {"ODTR", "12"}, {"ODSW", "24"}};
+  for (const auto& list : lists) {
+    const auto blocks = Tagged(result.root, list.tag);
+    ASSERT_EQ(blocks.size(), 1u) << list.tag;
+    EXPECT_EQ(Field(*blocks[0], "count"), list.count) << list.tag;
+  }
+  const auto skin = Tagged(result.root, "ODSB");
+  ASSERT_EQ(skin.size(), 1u);
+  EXPECT_EQ(Field(*skin[0], "bone"), "1");
 }
 
 }  // namespace
