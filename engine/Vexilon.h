@@ -23,6 +23,7 @@
 #include "SmartChannel.h"
 #include "Vco_BackgroundLoaderChannel.h"
 #include "Vco_DirectoryChannel.h"
+#include "Vco_FileDialogChannel.h"
 #include "Vco_FileLoaderChannel.h"
 #include "Vco_FileSaverChannel.h"
 #include "Vco_TranslatorChannel.h"

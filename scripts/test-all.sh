@@ -2,6 +2,7 @@
 # Builds and runs every test suite of the tree:
 #   format   clang-format-14 check of every tracked C/C++ file
 #   debug    Linux debug build + ctest
+#   release  Linux optimised build + ctest (the build users run)
 #   asan     Linux AddressSanitizer + UndefinedBehaviorSanitizer build + ctest
 #   mingw64  Windows x86_64 cross build + ctest under Wine
 #   mingw32  Windows i686 cross build (compile only: 32-bit code cannot run here)
@@ -18,7 +19,7 @@ JOBS="${JOBS:-2}"
 LOGDIR="$ROOT/build/logs"
 mkdir -p "$LOGDIR"
 
-ALL_STAGES=(format debug asan mingw64 mingw32 tsan)
+ALL_STAGES=(format debug release asan mingw64 mingw32 tsan)
 if [ $# -gt 0 ]; then STAGES=("$@"); else STAGES=("${ALL_STAGES[@]}"); fi
 
 TOTAL_PASSED=0
@@ -106,6 +107,8 @@ stage_format() {
 }
 
 stage_debug() { configure_and_build debug && run_ctest debug; }
+
+stage_release() { configure_and_build release && run_ctest release; }
 
 stage_asan() { configure_and_build asan && run_ctest asan; }
 

@@ -101,6 +101,28 @@ TEST_F(ContainerTest, UnknownTranslatorLeavesTheData) {
   EXPECT_FALSE(loader.GetInfoIfTag("CHIC"));
 }
 
+// An installed type that is not a translator is refused like a missing one: it has no
+// translator slots to call.
+TEST_F(ContainerTest, TypesThatAreNotTranslatorsLeaveTheData) {
+  const std::string header = "VLTF" + Le32(16);
+  const std::string types[] = {
+      // the file saver and the file loader, GUID bytes in their stored layout
+      std::string("\x3D\x07\xB8\xF2\xC1\x94\x5E\x4A\x8D\x26\xC5\xE3\xA9\x1B\x7F\x08", 16),
+      std::string("\x73\x9C\xE1\xA4\x2F\x5B\x86\x4D\x9E\x0A\x37\xC1\xF8\xD2\x4B\x65", 16),
+  };
+  for (const std::string& type : types) {
+    const std::string container = header + type + GoldenStream();
+    EXPECT_EQ(Translated(container), container);
+
+    VltFileLoader loader(engine_.get());
+    Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
+    ASSERT_NE(channel, nullptr);
+    channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
+    ext_->TranslateFile(channel);
+    EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
+  }
+}
+
 class NoTranslatorTest : public ContainerTest {
  protected:
   std::vector<BasePlugin> Plugins() const override {
