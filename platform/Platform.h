@@ -46,6 +46,10 @@ VPLAT_API void* findExport(ModuleHandle module, const char* name);
 // Releases a module loaded by loadModule (and on Linux the dependencies it pulled in).
 VPLAT_API void freeModule(ModuleHandle module);
 
+// True when a module file is at the path, found as loadModule finds it (on Linux "x.dll" is
+// "x.so", and names are matched ignoring case), without loading it: none of its code runs.
+VPLAT_API bool moduleFileExists(const char* path);
+
 // Why the last loadModule/findExport on this thread failed; 0 after a success.
 VPLAT_API uint32_t lastErrorCode();
 
