@@ -11,6 +11,9 @@ struct ViewerOptions {
   double fps = 0;         // passes per second to aim at; 0: as fast as possible
   bool stats = false;
   bool help = false;
+  // Which engine messages go to standard error as they happen: "none", "error", "warning",
+  // "info" or "debug". Empty: VEXILON_LOG_LEVEL when set, else "info".
+  std::string logLevel;
 };
 
 // Exit codes besides 0 (ran) and the project load results 1 to 4.

@@ -58,6 +58,36 @@ TEST(ViewerOptionsTest, CommandLines) {
   EXPECT_EQ(defaults.regKey, "K");
 }
 
+TEST(ViewerOptionsTest, LogLevels) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* level;
+  };
+  const Case cases[] = {
+      {{}, true, ""},
+      {{"--quiet"}, true, "none"},
+      {{"-q", "p.lmr"}, true, "none"},
+      {{"--log-level", "warning"}, true, "warning"},
+      {{"--log-level=debug"}, true, "debug"},
+      {{"--log-level", "loud"}, false, ""},
+      {{"--log-level"}, false, ""},
+      {{"--quiet=yes"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    ViewerOptions options;
+    std::string error;
+    EXPECT_EQ(ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), options, error),
+              c.ok);
+    if (c.ok) {
+      EXPECT_EQ(options.logLevel, c.level);
+    }
+  }
+}
+
 TEST(PassStatisticsTest, PercentilesWithinABucket) {
   PassStatistics stats;
   EXPECT_EQ(stats.Percentile(0.5), 0);
