@@ -101,7 +101,8 @@ VPLAT_API bool fileAttributes(const char* path, uint32_t& attributes);
 VPLAT_API bool setReadOnly(const char* path, bool readOnly);
 
 // Puts the file from in place of the file to in one step, replacing it when it exists: to is
-// at every moment either the old file or the complete new one. Both in the same folder.
+// at every moment either the old file or the complete new one, also across a power cut (from is
+// flushed to the disk first, and the folder after the rename). Both in the same folder.
 VPLAT_API bool replaceFile(const char* from, const char* to);
 
 // Removes a file; false when it did not exist or could not be removed.
