@@ -74,8 +74,13 @@ const std::string& InstallDir() {
     // The targets live in bin/fuzz; the build's plug-ins in bin/channels.
     const fs::path built = fs::path(vplat::executableDir()).parent_path() / "channels";
     fs::copy(built, install / "channels", fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(install / "channels"))
+    for (const auto& entry : fs::directory_iterator(install / "channels")) {
       BuiltPlugins().insert(entry.path().filename().string());
+      // Held for the whole run: the engine frees its plug-ins with every engine, and a module
+      // that goes and comes back would register its coverage counters again each time (and
+      // leave the fuzzer reading counters of unmapped code in between).
+      if (entry.is_regular_file()) vplat::loadModule(entry.path().string().c_str());
+    }
     vplat::setEnv("VEXILON_REGISTRY", (Root() / "registry.reg").string().c_str());
     std::atexit(RemoveRoot);
     return install.string();

@@ -49,6 +49,17 @@ class ContainerTest : public FilesTest {
     loader.ResetPosition();
     return Bytes(loader.GetBuffer(), static_cast<size_t>(loader.GetBufferSize()));
   }
+
+  // TranslateFile's other form, on a loader channel holding the container: it must keep it.
+  void ExpectChannelKeeps(const std::string& container) {
+    VltFileLoader loader(engine_.get());
+    Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
+    ASSERT_NE(channel, nullptr);
+    channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
+    ext_->TranslateFile(channel);
+    EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
+    EXPECT_TRUE(channel->CheckHeader("VLTF", false));
+  }
 };
 
 TEST_F(ContainerTest, WrappedDataHasTheContainerLayout) {
@@ -113,13 +124,7 @@ TEST_F(ContainerTest, TypesThatAreNotTranslatorsLeaveTheData) {
   for (const std::string& type : types) {
     const std::string container = header + type + GoldenStream();
     EXPECT_EQ(Translated(container), container);
-
-    VltFileLoader loader(engine_.get());
-    Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
-    ASSERT_NE(channel, nullptr);
-    channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
-    ext_->TranslateFile(channel);
-    EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
+    ExpectChannelKeeps(container);
   }
 }
 
@@ -135,14 +140,7 @@ TEST_F(NoTranslatorTest, MissingTranslatorPluginLeavesTheData) {
   const std::string container = CompressionHeader() + "ZIOS" + Le32(4) + Le32(25) + "ZINS" +
                                 Le32(4) + Le32(3) + "ZICB" + Le32(3) + "abc";
   EXPECT_EQ(Translated(container), container);
-
-  VltFileLoader loader(engine_.get());
-  Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
-  ASSERT_NE(channel, nullptr);
-  channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
-  ext_->TranslateFile(channel);
-  EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
-  EXPECT_TRUE(channel->CheckHeader("VLTF", false));
+  ExpectChannelKeeps(container);
 }
 
 TEST_F(ContainerTest, EveryTruncationOfAContainerIsRefused) {
