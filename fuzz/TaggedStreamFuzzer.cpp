@@ -10,7 +10,7 @@
 
 namespace {
 
-EngineInterface* Engine() {
+EngineInterface* SharedEngine() {
   static EngineInterface* engine = vfuzz::NewEngine();
   return engine;
 }
@@ -18,7 +18,7 @@ EngineInterface* Engine() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EngineInterface* engine = Engine();
+  EngineInterface* engine = SharedEngine();
   if (engine == nullptr) return 0;
   std::vector<uint8_t> bytes(data, data + size);
   VltFileLoader loader(engine);

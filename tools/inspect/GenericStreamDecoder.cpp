@@ -67,6 +67,8 @@ void GenericStreamDecoder::DecodeBlocks(BlockReader& reader, InspectNode& parent
       reader.Fail(base + pos,
                   "not a tagged block stream: \"" + TagText(data + pos) + "\" is not a tag");
     const size_t end = NextBlockEnd(data, size, pos);
+    if (end == 0 && reader.Remaining() < 8)
+      reader.Fail(base + pos, "\"" + TagText(data + pos) + "\": the data ends inside its size");
     if (end == 0) {
       reader.Fail(base + pos, "\"" + TagText(data + pos) + "\": size " +
                                   std::to_string(SizeAt(data + pos + 4)) +
