@@ -66,8 +66,8 @@ const std::string& InstallDir() {
     unsigned char id[16];
     vplat::newGuid(id);
     char name[48];
-    std::snprintf(name, sizeof(name), "vexilon-fuzz-%02x%02x%02x%02x%02x%02x", id[0], id[1],
-                  id[2], id[3], id[4], id[5]);
+    std::snprintf(name, sizeof(name), "vexilon-fuzz-%02x%02x%02x%02x%02x%02x", id[0], id[1], id[2],
+                  id[3], id[4], id[5]);
     Root() = fs::temp_directory_path() / name;
     const fs::path install = Root() / "install";
     fs::create_directories(install / "3rd");
