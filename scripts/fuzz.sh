@@ -32,6 +32,8 @@ for target in "${TARGETS[@]}"; do
   corpus="$WORK/corpus/$target"
   findings="$WORK/findings/$target"
   [ "${FUZZ_KEEP:-0}" = 1 ] || rm -rf "$corpus"
+  # Findings of an earlier run are not this run's: they were reported then.
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   mapfile -t seeds <"$BIN/$target.seeds"
   log="$WORK/$target.log"
