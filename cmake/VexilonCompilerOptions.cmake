@@ -22,3 +22,11 @@ if(VEXILON_SANITIZE)
   add_compile_options(-fsanitize=${VEXILON_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VEXILON_SANITIZE})
 endif()
+
+if(VEXILON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEXILON_FUZZ needs clang (libFuzzer): use the fuzz preset")
+  endif()
+  # Coverage feedback from every module, plug-ins included; only the targets link the fuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

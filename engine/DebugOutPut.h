@@ -20,6 +20,10 @@ class VEXILON_API DebugOutPut {
   std::atomic<bool> useDebug_;
 };
 
+// Writes "error.log" when the registry value "WriteErrorLog" allows it, and echoes messages to
+// standard error as they happen, as far as VEXILON_LOG_LEVEL asks: "none" (or unset) nothing,
+// "error" errors and user errors, "warning" also user warnings, "info" also user information,
+// "debug" every message.
 class VEXILON_API ErrorLogOutPut : public DebugOutPut {
  public:
   explicit ErrorLogOutPut(EngineInterface* engine);
@@ -28,6 +32,7 @@ class VEXILON_API ErrorLogOutPut : public DebugOutPut {
  private:
   bool writeErrorLog_;
   EngineInterface* engine_;
+  int consoleLevel_;  // 0 none, 1 error, 2 warning, 3 info, 4 debug
 };
 
 // The current sink; null while none is installed.

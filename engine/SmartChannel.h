@@ -1,5 +1,5 @@
 // Handles that keep a reference to a channel and check it before use, so that they never
-// answer a channel that its group has removed.
+// answer a channel that its group has removed, nor another channel made in its place later.
 #pragma once
 
 #include "VltExport.h"
@@ -19,6 +19,7 @@ class VEXILON_API GChannel {
   int32_t indexNr_;
   Vlt_Channel* channel_;
   EngineInterface* engine_;
+  uint32_t serialNumber_;
 };
 
 class VEXILON_API SmartChannel {
@@ -35,4 +36,5 @@ class VEXILON_API SmartChannel {
   int32_t indexNr_;
   Vlt_Channel* channel_;
   EngineInterface* engine_;
+  uint32_t serialNumber_;
 };

@@ -28,6 +28,7 @@
 #include "Vco_DX8_SkinnedCharacter.h"
 #include "Vco_DirectoryChannel.h"
 #include "Vco_EnvelopeChannel.h"
+#include "Vco_FileDialogChannel.h"
 #include "Vco_FileLoaderChannel.h"
 #include "Vco_FileSaverChannel.h"
 #include "Vco_TickCountChannel.h"

@@ -21,6 +21,9 @@ class VEXILON_API Vlt_Channel : public DllInterface {
   // The engine block's reader and writer store and restore the channel's own records.
   friend class ChannelBlockReader;
   friend class ChannelBlockWriter;
+  // Handles compare the serial number of the channel they find with the one they were given.
+  friend class GChannel;
+  friend class SmartChannel;
 
  public:
   Vlt_Channel();
@@ -111,6 +114,9 @@ class VEXILON_API Vlt_Channel : public DllInterface {
   uint8_t treeCountMode_;
   uint8_t treeRecalculateCount_;
   uint8_t usePoolChannel_;
+  // Unique among the channels of the process (until 2^32 of them were made): a channel made at
+  // the address of a released one still differs from it for the handles.
+  uint32_t serialNumber_;
   Vlt_List* poolNames_;  // of Vlt_String
   ChannelPoolInfo* poolInfo_;
   PublicInterface* publicInterface_;

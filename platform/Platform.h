@@ -46,6 +46,10 @@ VPLAT_API void* findExport(ModuleHandle module, const char* name);
 // Releases a module loaded by loadModule (and on Linux the dependencies it pulled in).
 VPLAT_API void freeModule(ModuleHandle module);
 
+// True when a module file is at the path, found as loadModule finds it (on Linux "x.dll" is
+// "x.so", and names are matched ignoring case), without loading it: none of its code runs.
+VPLAT_API bool moduleFileExists(const char* path);
+
 // Why the last loadModule/findExport on this thread failed; 0 after a success.
 VPLAT_API uint32_t lastErrorCode();
 
@@ -97,7 +101,8 @@ VPLAT_API bool fileAttributes(const char* path, uint32_t& attributes);
 VPLAT_API bool setReadOnly(const char* path, bool readOnly);
 
 // Puts the file from in place of the file to in one step, replacing it when it exists: to is
-// at every moment either the old file or the complete new one. Both in the same folder.
+// at every moment either the old file or the complete new one, also across a power cut (from is
+// flushed to the disk first, and the folder after the rename). Both in the same folder.
 VPLAT_API bool replaceFile(const char* from, const char* to);
 
 // Removes a file; false when it did not exist or could not be removed.

@@ -2,10 +2,12 @@
 # Builds and runs every test suite of the tree:
 #   format   clang-format-14 check of every tracked C/C++ file
 #   debug    Linux debug build + ctest
+#   release  Linux optimised build + ctest (the build users run)
 #   asan     Linux AddressSanitizer + UndefinedBehaviorSanitizer build + ctest
 #   mingw64  Windows x86_64 cross build + ctest under Wine
 #   mingw32  Windows i686 cross build (compile only: 32-bit code cannot run here)
 #   tsan     Linux ThreadSanitizer build of the worker-thread and background-loader tests only
+#   fuzz     clang libFuzzer build; every fuzz target runs for FUZZ_SECONDS (60) from its seeds
 # Usage: scripts/test-all.sh [stage...]   (default: all stages, in the order above)
 # Every stage runs even when an earlier one failed; the exit code is non-zero when any failed.
 # The last line is "N passed, N failed": the ctest counts of all suites, plus one failure for
@@ -18,7 +20,7 @@ JOBS="${JOBS:-2}"
 LOGDIR="$ROOT/build/logs"
 mkdir -p "$LOGDIR"
 
-ALL_STAGES=(format debug asan mingw64 mingw32 tsan)
+ALL_STAGES=(format debug release asan mingw64 mingw32 tsan fuzz)
 if [ $# -gt 0 ]; then STAGES=("$@"); else STAGES=("${ALL_STAGES[@]}"); fi
 
 TOTAL_PASSED=0
@@ -107,6 +109,8 @@ stage_format() {
 
 stage_debug() { configure_and_build debug && run_ctest debug; }
 
+stage_release() { configure_and_build release && run_ctest release; }
+
 stage_asan() { configure_and_build asan && run_ctest asan; }
 
 stage_mingw64() {
@@ -144,6 +148,18 @@ stage_tsan() {
     echo "ctest for tsan reported no result" >&2
     return 1
   fi
+  return "$rc"
+}
+
+# Each target runs from its checked-in seeds (the regression inputs among them); any crash, leak,
+# undefined behaviour, timeout or runaway memory fails the stage. One failure is counted per
+# target that found something.
+stage_fuzz() {
+  local log="$LOGDIR/fuzz.log"
+  "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  STAGE_PASSED=$(grep -c '^fuzz .*: ok' "$log")
+  STAGE_FAILED=$(grep -c '^fuzz .*: FAILED' "$log")
   return "$rc"
 }
 

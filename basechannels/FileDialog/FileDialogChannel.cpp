@@ -13,24 +13,6 @@ FileDialogChannel::FileDialogChannel() = default;
 
 FileDialogChannel::~FileDialogChannel() = default;
 
-void FileDialogChannel::Reserved15() {}
-void FileDialogChannel::Reserved16() {}
-void FileDialogChannel::Reserved17() {}
-void FileDialogChannel::Reserved18() {}
-void FileDialogChannel::Reserved19() {}
-void FileDialogChannel::Reserved20() {}
-void FileDialogChannel::Reserved21() {}
-void FileDialogChannel::Reserved22() {}
-void FileDialogChannel::Reserved23() {}
-void FileDialogChannel::Reserved24() {}
-void FileDialogChannel::Reserved25() {}
-void FileDialogChannel::Reserved26() {}
-void FileDialogChannel::Reserved27() {}
-void FileDialogChannel::Reserved28() {}
-void FileDialogChannel::Reserved29() {}
-void FileDialogChannel::Reserved30() {}
-void FileDialogChannel::Reserved31() {}
-
 void FileDialogChannel::ChooseFile(const char* filter, const char* extension, char* path) {
   if (path == nullptr) return;
   path[0] = '\0';

@@ -1,6 +1,8 @@
 // The channel object: construction and release, naming, link-position declaration, child
 // resolution, the render-count test, interface-type switching, time stamps and dependencies.
 // Linking and the list queries live in Vlt_ChannelLinks.cpp.
+#include <atomic>
+
 #include "Vlt_Channel.h"
 
 #include <cstring>
@@ -23,6 +25,13 @@
 namespace {
 
 constexpr int kMaxNameChars = 500;
+
+uint32_t NextSerialNumber() {
+  static std::atomic<uint32_t> last{0};
+  uint32_t serial = ++last;
+  if (serial == 0) serial = ++last;  // 0 stands for no channel in the handles
+  return serial;
+}
 
 // Seeds change stamps so that two runs rarely start from the same value.
 uint32_t NextStartStamp() {
@@ -56,6 +65,7 @@ Vlt_Channel::Vlt_Channel()
       treeCountMode_(1),
       treeRecalculateCount_(0),
       usePoolChannel_(0),
+      serialNumber_(NextSerialNumber()),
       poolNames_(nullptr),
       poolInfo_(nullptr),
       publicInterface_(nullptr),

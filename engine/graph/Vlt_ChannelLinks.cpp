@@ -1,4 +1,5 @@
 // Linking children into a channel's flat child list and the queries over that list.
+#include <climits>
 #include <cstdio>
 
 #include "ChannelInternal.h"
@@ -80,18 +81,25 @@ int Vlt_Channel::SetChild(Vlt_Channel* child, int targetChannel, int linkPositio
     return at;
   }
   // Appending: ranks up to targetChannel are filled with empty entries first; the new child
-  // always lands directly before the head, last in its position.
-  while (head->count < targetChannel) {
-    ChildInfo* empty = new ChildInfo();
-    empty->channel = nullptr;
-    empty->linkPosition = linkPosition;
-    children_.InsertItem(empty, head->index);
-    channelInternal->RecalculateNodeOffsets(this);
+  // always lands directly before the head, last in its position. The gap is opened in one move,
+  // so that a high rank costs as much as the entries it makes.
+  int at = head->index;
+  if (head->count < targetChannel) {
+    const int gap = targetChannel - head->count;
+    const int count = children_.GetItemCount();
+    if (gap > INT_MAX - count || !children_.Allocate(count + gap)) return -1;
+    for (int k = count - 1; k >= at; --k) children_.SetItem(children_.GetItem(k), k + gap);
+    for (int k = 0; k < gap; ++k) {
+      ChildInfo* empty = new ChildInfo();
+      empty->channel = nullptr;
+      empty->linkPosition = linkPosition;
+      children_.SetItem(empty, at + k);
+    }
+    at += gap;
   }
   ChildInfo* entry = new ChildInfo();
   entry->channel = child;
   entry->linkPosition = linkPosition;
-  const int at = head->index;
   children_.InsertItem(entry, at);
   channelInternal->RecalculateNodeOffsets(this);
   return at;

@@ -9,6 +9,7 @@
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
 #include "PublicCallInfo.h"
+#include "VltFileLoader.h"
 #include "VltGuid.h"
 #include "VltStoredRecords.h"
 #include "Vlt_Channel.h"
@@ -141,6 +142,9 @@ bool ChannelBlockReader::Read(Vlt_Channel* channel, VltFileLoader* loader,
     ReportError(channel, "Couldn't find channel linkcount header");
     return false;
   }
+  // A child list never holds more entries than the file has bytes: a stored position or rank
+  // beyond that is damage, and taking it as it stands would fill the list up to it.
+  const int64_t entryBound = loader->GetBufferSize();
   // Every record holds at least one block, so the loop ends where the data does.
   for (int32_t j = 0; j < links; ++j) {
     int32_t index = -1;
@@ -154,11 +158,22 @@ bool ChannelBlockReader::Read(Vlt_Channel* channel, VltFileLoader* loader,
     }
     int32_t position = -1;
     if (in.Has("CHUL")) in.ReadInt(&position);
-    int32_t rank = j - position;
-    if (in.Has("CHRP")) in.ReadInt(&rank);
+    int32_t rank = 0;
+    if (!in.Has("CHRP") || !in.ReadInt(&rank)) {
+      // Without a stored rank the entry's place in the list gives it, in a wider type: both
+      // numbers come from the file.
+      const int64_t placed = static_cast<int64_t>(j) - position;
+      rank = placed < INT32_MIN   ? INT32_MIN
+             : placed > INT32_MAX ? INT32_MAX
+                                  : static_cast<int32_t>(placed);
+    }
     if (in.Failed()) return false;
     if (index == -1) continue;
     if (group == nullptr) return false;
+    if (position < -1 || position >= entryBound || rank <= -entryBound || rank >= entryBound) {
+      ReportError(channel, "Channel link position or rank out of range");
+      return false;
+    }
     group->AddChannelRequest(ChannelRequestInfo{index, rank, channel, position});
     channelInternal->AddPendingLink(channel, index, rank, 0);
   }

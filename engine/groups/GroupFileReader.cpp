@@ -70,6 +70,14 @@ ChannelType ReadType(vgroups::BlockReader& in) {
 
 bool GroupFileReader::Read(Vlt_ChannelGroup* group, VltFileLoader* loader, bool useInstanceName) {
   if (group == nullptr || loader == nullptr) return false;
+  if (ReadRecords(group, loader, useInstanceName)) return true;
+  group->Release();
+  group->channels_.ReleaseItems();  // not even the empty slots stay
+  return false;
+}
+
+bool GroupFileReader::ReadRecords(Vlt_ChannelGroup* group, VltFileLoader* loader,
+                                  bool useInstanceName) {
   EngineInterface* engine = group->engine_;
   group->readOnly_ = (loader->GetAttributes() & 1u) != 0;
   group->Release();
@@ -121,7 +129,8 @@ bool GroupFileReader::Read(Vlt_ChannelGroup* group, VltFileLoader* loader, bool 
       return false;
     }
     if (index == -1) {
-      group->SetChannel(nullptr, i);
+      // An earlier record may have put its channel into this slot: the slot keeps it.
+      if (group->GetChannel(i) == nullptr) group->SetChannel(nullptr, i);
       continue;
     }
     const ChannelType type = ReadType(in);

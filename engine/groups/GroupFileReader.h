@@ -9,9 +9,12 @@ class VltFileLoader;
 
 class GroupFileReader {
  public:
+  // A failed read leaves the group empty: no channel of it stays behind in a pool, a request
+  // list or an engine list.
   static bool Read(Vlt_ChannelGroup* group, VltFileLoader* loader, bool useInstanceName);
 
  private:
+  static bool ReadRecords(Vlt_ChannelGroup* group, VltFileLoader* loader, bool useInstanceName);
   // Links every channel that waits for a loaded channel, in ascending order of the target.
   static void ResolveRequests(Vlt_ChannelGroup* group);
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "BaseChannelTypes.h"
@@ -240,14 +240,12 @@ void ChannelList::ScanFolder(Vco_DirectoryChannel* lister, const char* folder,
   vlt::AppendChar(pattern, kPathChars + 1, vplat::pathSeparator());
   vlt::AppendText(pattern, kPathChars + 1, "*.*");
   lister->ReadDir(pattern);
-  // The names listed so far, by key: looking each file up in the list one by one made the scan
-  // of a folder with a complete cache quadratic.
-  std::unordered_set<std::string> listedNames;
-  if (skipListed) {
-    for (int i = 0; i < items_.GetItemCount(); ++i) {
-      if (auto* item = static_cast<ChannelListItem*>(items_.GetItem(i)))
-        listedNames.insert(FileNameKey(item->fileName));
-    }
+  // The items listed so far, by file name key: looking each file up in the list one by one made
+  // the scan of a folder with a complete cache quadratic.
+  std::unordered_map<std::string, ChannelListItem*> listedNames;
+  for (int i = 0; i < items_.GetItemCount(); ++i) {
+    if (auto* item = static_cast<ChannelListItem*>(items_.GetItem(i)))
+      listedNames.emplace(FileNameKey(item->fileName), item);
   }
   const int total = lister->GetTotalFiles();
   for (int i = 0; i < total; ++i) {
@@ -255,17 +253,24 @@ void ChannelList::ScanFolder(Vco_DirectoryChannel* lister, const char* folder,
     if (listed == nullptr) continue;
     char fileName[260] = "";
     vlt::CopyText(fileName, kPathChars + 1, listed);
-    if (skipListed && listedNames.count(FileNameKey(fileName)) != 0) continue;
+    const auto known = listedNames.find(FileNameKey(fileName));
+    if (skipListed && known != listedNames.end()) continue;
     const ChannelType type = ext->GetDLLType(fileName);
     if (VltGuidIsNull(type.typeGuid)) {
       engineInterface_->showErrorMessage_("Error loading file", fileName);
+      continue;
+    }
+    // A library probed again takes the place of its listed entry: adding a second one on every
+    // start would grow the list, and the cache saved from it, without bound.
+    if (known != listedNames.end()) {
+      known->second->type = type;
       continue;
     }
     auto* item = new ChannelListItem();
     item->type = type;
     vlt::CopyText(item->fileName, sizeof(item->fileName), fileName);
     AddItem(item);
-    if (skipListed) listedNames.insert(FileNameKey(item->fileName));
+    listedNames.emplace(FileNameKey(item->fileName), item);
   }
 }
 

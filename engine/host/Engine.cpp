@@ -589,7 +589,8 @@ bool Engine::InitEngine(VltInstance instance, const char* className) {
 
 void Engine::Release() {
   if (engineInterface_ != nullptr) {
-    engineInterface_->showErrorMessage_("Libraries loaded : ", dllHandles_.GetItemCount());
+    // A count, not a fault: reported as information, so that hosts echoing errors stay quiet.
+    engineInterface_->showInfoMessage_("Libraries loaded : ", dllHandles_.GetItemCount());
     NotifyGroupRelease();
   }
   ReleaseResources();

@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "BaseChannelTypes.h"
 #include "DebugOutPut.h"
 #include "EngineInterface.h"
 #include "EngineInterfaceExt.h"
+#include "Vco_FileDialogChannel.h"
 #include "VltText.h"
 #include "Vlt_Channel.h"
 #include "Vlt_ChannelGroup.h"
@@ -17,37 +19,8 @@ namespace {
 
 const char* const kErrorCaption = "Lumenar Error";
 
-// The outside file dialog channel that asks the user for a project file.
-const GUID kFileDialogType = {
-    0xE6F1B38A, 0x7C25, 0x4D90, {0xB4, 0xE3, 0x18, 0xA9, 0xD2, 0xC6, 0x5F, 0x07}};
-
-// The slot layout of that outside type up to the operation the engine calls. Never constructed
-// here: only used to reach slot 32 of an object the plug-in created.
-class FileDialogChannel : public Vlt_Channel {
- public:
-  virtual void Slot15() = 0;
-  virtual void Slot16() = 0;
-  virtual void Slot17() = 0;
-  virtual void Slot18() = 0;
-  virtual void Slot19() = 0;
-  virtual void Slot20() = 0;
-  virtual void Slot21() = 0;
-  virtual void Slot22() = 0;
-  virtual void Slot23() = 0;
-  virtual void Slot24() = 0;
-  virtual void Slot25() = 0;
-  virtual void Slot26() = 0;
-  virtual void Slot27() = 0;
-  virtual void Slot28() = 0;
-  virtual void Slot29() = 0;
-  virtual void Slot30() = 0;
-  virtual void Slot31() = 0;
-  // Leaves the chosen path in the 260-character buffer, or leaves it empty.
-  virtual void ChooseFile(const char* filter, const char* extension, char* path) = 0;  // 32
-};
-
 OUTSIDE_SLOT_CALL void ChooseFile(Vlt_Channel* dialog, char* path) {
-  static_cast<FileDialogChannel*>(dialog)->ChooseFile("Lumenar file (*.lmr)", "lmr", path);
+  static_cast<Vco_FileDialogChannel*>(dialog)->ChooseFile("Lumenar file (*.lmr)", "lmr", path);
 }
 
 }  // namespace
@@ -128,7 +101,8 @@ int EngineControl::LoadProject() {
   if (commandLine_[0] != '\0') {
     vlt::CopyText(path, 259, commandLine_);
   } else {
-    Vlt_Channel* dialog = engineInterface_->InitChannelFromType(kFileDialogType, nullptr, false);
+    Vlt_Channel* dialog =
+        engineInterface_->InitChannelFromType(VLT_FILEDIALOG_GUID, nullptr, false);
     if (dialog == nullptr) {
       vplat::messageBox(nullptr,
                         "The lumenar viewer was unable to start the file dialog module. Please "

@@ -241,11 +241,14 @@ void EngineInterfaceExt::TranslateFile(VltFileLoader* loader) {
     if (!loader->CheckHeader("VLTF", true) || loader->GetSizeDataBlock(false) != sizeof(GUID) ||
         !loader->CopyTagDataToPointer(&type))
       return;
-    Vlt_Channel* translator = engineInterface_->InitChannelFromType(type, nullptr, false);
-    if (translator == nullptr) return;
+    Vlt_Channel* channel = engineInterface_->InitChannelFromType(type, nullptr, false);
+    if (channel == nullptr) return;
+    // The header names any installed type: only one derived from the translator base has the
+    // translator's slots, so anything else is refused like a missing translator.
+    auto* translator = dynamic_cast<Vco_TranslatorChannel*>(channel);
     const bool translated =
-        static_cast<Vco_TranslatorChannel*>(translator)->Translate(loader->GetLoaderChannel());
-    delete translator;
+        translator != nullptr && translator->Translate(loader->GetLoaderChannel());
+    delete channel;
     if (!translated) return;
   }
 }

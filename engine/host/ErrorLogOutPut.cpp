@@ -27,9 +27,51 @@ const char* PrefixOf(int type) {
   }
 }
 
+// The least console level that shows a message of the type, and its prefix there.
+int ConsoleLevelOf(int type) {
+  switch (type) {
+    case VLT_MSG_ERROR:
+    case VLT_MSG_USERERROR:
+      return 1;
+    case VLT_MSG_USERWARNING:
+      return 2;
+    case VLT_MSG_USERINFO:
+      return 3;
+    case VLT_MSG_MESSAGEBOX:
+      return 5;  // shown as a box already
+    default:
+      return 4;
+  }
+}
+
+const char* ConsolePrefixOf(int type) {
+  switch (type) {
+    case VLT_MSG_ERROR:
+    case VLT_MSG_USERERROR:
+      return "error: ";
+    case VLT_MSG_USERWARNING:
+      return "warning: ";
+    case VLT_MSG_USERINFO:
+    case VLT_MSG_INFO:
+      return "info: ";
+    default:
+      return "debug: ";
+  }
+}
+
+int ConsoleLevelFromEnvironment() {
+  std::string level;
+  if (!vplat::getEnv("VEXILON_LOG_LEVEL", level)) return 0;
+  static const char* const kNames[] = {"none", "error", "warning", "info", "debug"};
+  for (int i = 0; i < 5; ++i)
+    if (vlt::EqualNoCase(level.c_str(), kNames[i])) return i;
+  return 0;
+}
+
 }  // namespace
 
-ErrorLogOutPut::ErrorLogOutPut(EngineInterface* engine) : writeErrorLog_(true), engine_(engine) {
+ErrorLogOutPut::ErrorLogOutPut(EngineInterface* engine)
+    : writeErrorLog_(true), engine_(engine), consoleLevel_(ConsoleLevelFromEnvironment()) {
   if (engine_ == nullptr) return;
   EngineInterfaceExt* ext = engine_->GetExt();
   if (ext == nullptr) return;
@@ -75,6 +117,11 @@ void ErrorLogOutPut::ShowDebugMessage(DebugMessage* message) {
     line += text;
     line += "\r\n";
     vplat::appendToFile(path.c_str(), line.data(), line.size());
+  }
+
+  if (ConsoleLevelOf(type) <= consoleLevel_) {
+    std::fprintf(stderr, "%s%s\n", ConsolePrefixOf(type), text);
+    std::fflush(stderr);
   }
 
   if (type == VLT_MSG_MESSAGEBOX)

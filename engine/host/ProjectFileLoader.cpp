@@ -219,16 +219,14 @@ class ProjectCheck {
   }
 
  private:
-  // A support library is missing when it cannot be loaded from the 3rd folder, whatever its
-  // name. A name reaching outside that folder is never loaded.
+  // A support library is missing when its file is not in the 3rd folder. Only the file is
+  // looked for: loading it would run its code before anything asked for it. A name reaching
+  // outside that folder counts as missing.
   bool SupportLibraryMissing(const char* name) {
     if (!StaysInFolder(name)) return true;
     char path[kPathChars + 1];
     InstallPath(path, installDir_, "3rd", name);
-    vplat::ModuleHandle module = vplat::loadModule(path);
-    if (module == nullptr) return true;
-    vplat::freeModule(module);
-    return false;
+    return !vplat::moduleFileExists(path);
   }
 
   // Writes an attached copy into a folder of the installation. A name that would leave that

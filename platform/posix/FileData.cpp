@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,10 +33,36 @@ bool setReadOnly(const char* path, bool readOnly) {
   return ::chmod(p.c_str(), mode) == 0;
 }
 
+namespace {
+
+// Asks the system to put what it holds of the file or folder on the disk.
+bool SyncToDisk(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 bool replaceFile(const char* from, const char* to) {
   if (from == nullptr || to == nullptr) return false;
+  const std::string source = nativePath(from);
+  const std::string target = nativePath(to);
+  // The new bytes reach the disk before the new file takes the name, and the folder's entry
+  // after: a power cut leaves the old file or the whole new one, never an empty or missing one.
   // rename() over an existing file is atomic within one file system.
-  return ::rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
+  if (!SyncToDisk(source, O_RDONLY) || ::rename(source.c_str(), target.c_str()) != 0) return false;
+  // The rename is done either way; a folder that cannot be synced only loses durability.
+  SyncToDisk(FolderOf(target), O_RDONLY | O_DIRECTORY);
+  return true;
 }
 
 bool deleteFile(const char* path) {

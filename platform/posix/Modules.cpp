@@ -408,6 +408,10 @@ ModuleHandle loadModule(const char* nameOrPath) {
   return handle;
 }
 
+bool moduleFileExists(const char* path) {
+  return path != nullptr && *path != '\0' && IsFile(ResolvePath(LinuxName(path)));
+}
+
 void* findExport(ModuleHandle module, const char* name) {
   if (!module || !name) {
     SetError(kInvalidParameter, "no module or no export name");

@@ -71,9 +71,10 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
   std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = posix::WriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  bool ok = posix::WriteAll(fd, text.data(), text.size());
   ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  // replaceFile flushes the new file before the rename and the folder after it.
+  if (ok && replaceFile(temp.c_str(), path.c_str())) return true;
   ::unlink(temp.c_str());
   return false;
 }

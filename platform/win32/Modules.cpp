@@ -75,6 +75,16 @@ ModuleHandle loadModule(const char* nameOrPath) {
   return reinterpret_cast<ModuleHandle>(h);
 }
 
+bool moduleFileExists(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  // LoadLibrary adds ".dll" to a name without an extension.
+  const std::string name = path;
+  const size_t tail = name.find_last_of("\\/");
+  const bool hasExtension =
+      name.find('.', tail == std::string::npos ? 0 : tail + 1) != std::string::npos;
+  return IsFile(name) || (!hasExtension && IsFile(name + ".dll"));
+}
+
 void* findExport(ModuleHandle module, const char* name) {
   if (!module || !name) {
     SetError(ERROR_INVALID_PARAMETER);

@@ -33,6 +33,27 @@ struct LoadCase {
   std::string name;
 };
 
+TEST_F(ModulesTest, ModuleFileIsFoundAsLoadingFindsItWithoutLoadingIt) {
+  const std::string root = vplat::executableDir();
+  const std::string ext = vplat::moduleExtension();
+  struct Case {
+    const char* label;
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"path with slashes", root + "/platformtest/channels/PlatformPlug." + ext, true},
+      {"backslashes, other case, Windows ending",
+       root + "\\PLATFORMTEST\\Channels\\platformplug.dll", true},
+      {"missing file", root + "/platformtest/channels/Absent.dll", false},
+      {"a folder", root + "/platformtest/channels", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vplat::moduleFileExists(c.path.c_str()), c.exists) << c.label;
+  EXPECT_FALSE(vplat::moduleFileExists(nullptr));
+}
+
 TEST_F(ModulesTest, LoadsPlugInAndItsSupportLibraryUnderEveryNamingTheEngineUses) {
   const std::string ext = vplat::moduleExtension();
   const std::string root = vplat::executableDir();

@@ -186,8 +186,12 @@ void GroupFileDecoder::DecodeEngineBlock(BlockReader& r, InspectNode& channel) {
     const int32_t index = FieldBlocks::Int(r, link, "CHLI", "child index");
     int32_t position = -1;
     FieldBlocks::OptionalInt(r, link, "CHUL", "link position", &position);
-    int32_t rank = j - position;
-    FieldBlocks::OptionalInt(r, link, "CHRP", "rank", &rank);
+    // Without a stored rank the engine takes the entry's place minus its position; both come
+    // from the file, so the difference is taken in a wider type.
+    int32_t stored = 0;
+    const int64_t rank = FieldBlocks::OptionalInt(r, link, "CHRP", "rank", &stored)
+                             ? stored
+                             : static_cast<int64_t>(j) - position;
     link.AddInt("child", index);
     link.AddInt("linkPosition", position);
     link.AddInt("rank", rank);

@@ -22,6 +22,8 @@ void InspectCommand::WriteHelp(std::ostream& out) {
          "  LVRS, VLTG, __3_  group file (.cgr); a protected body is unscrambled and decoded\n"
          "  CHEV              plug-in registry cache (channels.lst)\n"
          "  LSPT              project file body (.lmr, usually inside a container)\n"
+         "  any other tag     a tagged block stream of another kind, shown as a tree of\n"
+         "                    blocks (tags, offsets, sizes, bytes)\n"
          "\n"
          "Offsets are in bytes from the start of the file, or, below a container, from the\n"
          "start of its translated data. In text output they are hexadecimal.\n"

@@ -8,6 +8,7 @@
 #include "ChannelListDecoder.h"
 #include "ContainerDecoder.h"
 #include "DecodeError.h"
+#include "GenericStreamDecoder.h"
 #include "GroupFileDecoder.h"
 #include "PayloadArchiveDecoder.h"
 #include "ProjectFileDecoder.h"
@@ -51,7 +52,7 @@ const char* Inspector::KindName(FileKind kind) {
     case FileKind::Unknown:
       break;
   }
-  return "unknown";
+  return "tagged stream";
 }
 
 bool Inspector::ChargeTranslated(uint64_t bytes) {
@@ -84,8 +85,7 @@ void Inspector::DecodeStream(const uint8_t* data, size_t size, InspectNode& pare
   }
   if (size == 0) reader.Fail(0, "the data is empty");
   if (size < 4) reader.Fail(0, "the data is too short to hold a tag");
-  reader.Fail(0, "not a stored file this tool knows: it starts with \"" + TagText(data) +
-                     "\" (expected \"VLTF\", \"LVRS\", \"VLTG\", \"__3_\", \"CHEV\" or \"LSPT\")");
+  GenericStreamDecoder::Decode(reader, parent);
 }
 
 InspectResult Inspector::Inspect(const uint8_t* data, size_t size) {

@@ -56,6 +56,12 @@ int LumenViewer::Run() {
 }
 
 int LumenViewer::RunEngine(EngineControl* control) {
+  // The engine's sink echoes its messages to standard error as far as this asks.
+  std::string level;
+  if (!options_.logLevel.empty())
+    vplat::setEnv("VEXILON_LOG_LEVEL", options_.logLevel.c_str());
+  else if (!vplat::getEnv("VEXILON_LOG_LEVEL", level))
+    vplat::setEnv("VEXILON_LOG_LEVEL", "info");
   control->SetInstallDir(options_.installDir.c_str());
   control->SetLumenarRegKey(options_.regKey.c_str());
   if (!options_.project.empty()) {

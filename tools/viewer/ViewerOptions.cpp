@@ -101,11 +101,24 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions& option
         return false;
       }
       options.frameMs = value;
+    } else if (name == "--quiet" || name == "-q") {
+      options.logLevel = "none";
+    } else if (name == "--log-level") {
+      if (!TakeValue(argc, argv, i, inlineValue, value, error)) return false;
+      bool known = false;
+      for (const char* level : {"none", "error", "warning", "info", "debug"})
+        known |= value == level;
+      if (!known) {
+        error = "--log-level needs none, error, warning, info or debug, not \"" + value + "\"";
+        return false;
+      }
+      options.logLevel = value;
     } else {
       error = "unknown option " + name;
       return false;
     }
-    if (inlineValue != nullptr && (name == "--help" || name == "-h" || name == "--stats")) {
+    if (inlineValue != nullptr && (name == "--help" || name == "-h" || name == "--stats" ||
+                                   name == "--quiet" || name == "-q")) {
       error = name + " takes no value";
       return false;
     }
@@ -134,6 +147,11 @@ const char* ViewerUsage() {
          "                     clock, whatever it took (sets VEXILON_FRAME_MS), so that runs\n"
          "                     repeat exactly\n"
          "  --stats            print passes per second and pass-time percentiles at the end\n"
+         "  --log-level LEVEL  which of the engine's messages to show on standard error as\n"
+         "                     they happen: none, error (errors), warning (and warnings),\n"
+         "                     info (and information for the user), debug (everything)\n"
+         "                     (default: VEXILON_LOG_LEVEL when set, else info)\n"
+         "  --quiet, -q        the same as --log-level none\n"
          "  --help             print this text\n"
          "\n"
          "The engine's ten debug lines are shown once a second when standard output is a\n"

@@ -13,6 +13,9 @@ struct ViewerOptions {
   std::string frameMs;
   bool stats = false;
   bool help = false;
+  // Which engine messages go to standard error as they happen: "none", "error", "warning",
+  // "info" or "debug". Empty: VEXILON_LOG_LEVEL when set, else "info".
+  std::string logLevel;
 };
 
 // Exit codes besides 0 (ran) and the project load results 1 to 4.

@@ -49,6 +49,17 @@ class ContainerTest : public FilesTest {
     loader.ResetPosition();
     return Bytes(loader.GetBuffer(), static_cast<size_t>(loader.GetBufferSize()));
   }
+
+  // TranslateFile's other form, on a loader channel holding the container: it must keep it.
+  void ExpectChannelKeeps(const std::string& container) {
+    VltFileLoader loader(engine_.get());
+    Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
+    ASSERT_NE(channel, nullptr);
+    channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
+    ext_->TranslateFile(channel);
+    EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
+    EXPECT_TRUE(channel->CheckHeader("VLTF", false));
+  }
 };
 
 TEST_F(ContainerTest, WrappedDataHasTheContainerLayout) {
@@ -101,6 +112,22 @@ TEST_F(ContainerTest, UnknownTranslatorLeavesTheData) {
   EXPECT_FALSE(loader.GetInfoIfTag("CHIC"));
 }
 
+// An installed type that is not a translator is refused like a missing one: it has no
+// translator slots to call.
+TEST_F(ContainerTest, TypesThatAreNotTranslatorsLeaveTheData) {
+  const std::string header = "VLTF" + Le32(16);
+  const std::string types[] = {
+      // the file saver and the file loader, GUID bytes in their stored layout
+      std::string("\x3D\x07\xB8\xF2\xC1\x94\x5E\x4A\x8D\x26\xC5\xE3\xA9\x1B\x7F\x08", 16),
+      std::string("\x73\x9C\xE1\xA4\x2F\x5B\x86\x4D\x9E\x0A\x37\xC1\xF8\xD2\x4B\x65", 16),
+  };
+  for (const std::string& type : types) {
+    const std::string container = header + type + GoldenStream();
+    EXPECT_EQ(Translated(container), container);
+    ExpectChannelKeeps(container);
+  }
+}
+
 class NoTranslatorTest : public ContainerTest {
  protected:
   std::vector<BasePlugin> Plugins() const override {
@@ -113,14 +140,7 @@ TEST_F(NoTranslatorTest, MissingTranslatorPluginLeavesTheData) {
   const std::string container = CompressionHeader() + "ZIOS" + Le32(4) + Le32(25) + "ZINS" +
                                 Le32(4) + Le32(3) + "ZICB" + Le32(3) + "abc";
   EXPECT_EQ(Translated(container), container);
-
-  VltFileLoader loader(engine_.get());
-  Vco_FileLoaderChannel* channel = loader.GetLoaderChannel();
-  ASSERT_NE(channel, nullptr);
-  channel->SetBuffer(container.data(), static_cast<uint32_t>(container.size()), true);
-  ext_->TranslateFile(channel);
-  EXPECT_EQ(channel->GetBufferSize(), static_cast<int>(container.size()));
-  EXPECT_TRUE(channel->CheckHeader("VLTF", false));
+  ExpectChannelKeeps(container);
 }
 
 TEST_F(ContainerTest, EveryTruncationOfAContainerIsRefused) {

@@ -1,4 +1,6 @@
 // Channel handles: they answer their channel only while its slot still holds it.
+#include <cstddef>
+
 #include "GraphFixture.h"
 #include "SmartChannel.h"
 
@@ -32,6 +34,45 @@ TEST_F(ChannelHandleTest, GChannelGoesStaleWhenItsSlotChanges) {
   EXPECT_EQ(handle.GetChannel(), nullptr);
   handle.SetChannel(nullptr);
   EXPECT_EQ(handle.GetChannel(), nullptr);
+}
+
+// A channel that is always made in the same place, as an allocator may well do for a channel
+// made right after one of the same size was released.
+class SamePlaceChannel : public TestChannel {
+ public:
+  static void* operator new(size_t size) {
+    EXPECT_LE(size, sizeof(place_));
+    return place_;
+  }
+  static void operator delete(void*) {}
+
+ private:
+  alignas(alignof(std::max_align_t)) static unsigned char place_[sizeof(TestChannel) + 64];
+};
+alignas(alignof(std::max_align_t)) unsigned char SamePlaceChannel::place_[sizeof(TestChannel) + 64];
+
+TEST_F(ChannelHandleTest, HandlesDoNotTakeAChannelMadeInAReleasedOnesPlace) {
+  Vlt_ChannelGroup* group = engine_->CreateNewGroup("Reused", false, 0);
+  auto* first = new SamePlaceChannel();
+  ASSERT_EQ(group->AddChannel(first), 0);
+  GChannel gHandle;
+  gHandle.SetChannel(first);
+  SmartChannel smartHandle(engine_);
+  ASSERT_TRUE(smartHandle.SetChannel(first));
+  ASSERT_EQ(gHandle.GetChannel(), first);
+  ASSERT_EQ(smartHandle.GetInternalChannel(), first);
+
+  group->RemoveChannel(first);
+  auto* second = new SamePlaceChannel();
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  ASSERT_EQ(group->AddChannel(second), 0);  // the same slot, the same address
+  EXPECT_EQ(gHandle.GetChannel(), nullptr);
+  EXPECT_EQ(smartHandle.GetInternalChannel(), nullptr);
+  EXPECT_EQ(smartHandle.GetChannel(), nullptr);
+
+  gHandle.SetChannel(second);
+  EXPECT_EQ(gHandle.GetChannel(), second);
+  group->RemoveChannel(second);
 }
 
 TEST_F(ChannelHandleTest, SmartChannelChecksRegisteredGroupsOnly) {

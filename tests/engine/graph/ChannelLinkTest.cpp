@@ -96,6 +96,24 @@ TEST_F(ChannelLinkTest, PositionQueriesFollowTheFlatList) {
   EXPECT_EQ(channelInternal->GetChildLinkPosition(parent, 9), -1);
 }
 
+TEST_F(ChannelLinkTest, AHighRankFillsItsGapInOneMove) {
+  // Filling entry by entry and renumbering after each would take hours for this rank.
+  constexpr int kRank = 1 << 17;
+  TestChannel* parent = Loose(kSingleVariableSingle);
+  TestChannel* a = Loose({}, kTypeB, kTypeB, "a");
+  TestChannel* high = Loose({}, kTypeB, kTypeB, "high");
+  parent->SetChild(a, -1, 1);
+  EXPECT_EQ(parent->SetChild(high, kRank, 1), 1 + kRank);
+  ASSERT_EQ(parent->GetChildLinkPositionCount(1), kRank + 1);
+  EXPECT_EQ(parent->GetChildFromLinkPosition(1, 0), a);
+  EXPECT_EQ(parent->GetChildFromLinkPosition(1, 1), nullptr);
+  EXPECT_EQ(parent->GetChildFromLinkPosition(1, kRank - 1), nullptr);
+  EXPECT_EQ(parent->GetChildFromLinkPosition(1, kRank), high);
+  EXPECT_EQ(parent->GetChildCount(), kRank + 4);
+  for (int i = 0; i < parent->GetChildCount(); ++i) ASSERT_EQ(parent->GetChildInfo(i)->index, i);
+  EXPECT_EQ(parent->GetChildInfo(kRank + 1)->linkPosition, 1);
+}
+
 struct Acceptance {
   const char* name;
   GUID accepts;

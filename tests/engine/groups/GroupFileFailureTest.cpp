@@ -1,5 +1,6 @@
 // Files that must not load, each with the reports it gives; files on disk (missing, read-only,
 // protected); and data that is short or lies about its sizes.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -123,6 +124,22 @@ std::vector<FailureCase> FailureCases() {
                    withCouldNotLoad({{VLT_MSG_ERROR, "Couldn't find channel links header"},
                                      {VLT_MSG_ERROR, "2147483647."},
                                      {VLT_MSG_ERROR, "N"}})});
+  // A stored link position or rank names a place in the child list, which never has more
+  // entries than the file has bytes; the rank of a record without one is computed from the
+  // position without overflowing.
+  const std::vector<RecordedMessage> outOfRange =
+      withCouldNotLoad({{VLT_MSG_ERROR, "Channel link position or rank out of range"}});
+  cases.push_back({"DefaultRankOfTheLowestPosition",
+                   Header(1).Append(named).Int("CHLC", 1).Int("CHLI", 0).Int("CHUL", INT32_MIN),
+                   outOfRange});
+  {
+    Bytes position = Header(1).Append(named).Int("CHLC", 1);
+    cases.push_back({"LinkPositionBeyondTheFile", Link(position, 0, 100000000, 0), outOfRange});
+    Bytes rank = Header(1).Append(named).Int("CHLC", 1);
+    cases.push_back({"RankBeyondTheFile", Link(rank, 0, 0, 100000000), outOfRange});
+    Bytes negative = Header(1).Append(named).Int("CHLC", 1);
+    cases.push_back({"LowestRank", Link(negative, 0, 0, INT32_MIN), outOfRange});
+  }
   {
     // A public call record of the wrong size would overrun the record.
     Bytes shortRecord = Header(1).Append(Good(0)).Marker("CHES").Text("CHNA", "C");
@@ -137,8 +154,10 @@ class GroupFileFailureTest : public GroupFileTest,
 
 TEST_P(GroupFileFailureTest, LoadFailsWithTheReports) {
   bool ok = true;
-  Load(GetParam().file.data(), &ok);
+  Vlt_ChannelGroup* group = Load(GetParam().file.data(), &ok);
   EXPECT_FALSE(ok);
+  // Nothing of a failed load stays behind.
+  EXPECT_EQ(group->GetChannelCount(), 0);
   // The expected reports appear in order (other reports may come between them).
   size_t next = 0;
   for (const RecordedMessage& m : messages_.messages) {
@@ -188,6 +207,16 @@ TEST_F(GroupFileTest, LinksToChannelsNotInTheFileAreDropped) {
   EXPECT_EQ(group->GetChannel(0)->GetChildLinkPositionCount(0), 0);
   group->SetChannel(nullptr, 7);
   group->SetChannel(late, 1);
+}
+
+TEST_F(GroupFileTest, EmptySlotRecordKeepsTheChannelAnEarlierRecordPutThere) {
+  // The first record fills slot 1; the second, an empty one for slot 1, must not drop it.
+  Bytes b = Header(2).Append(Good(1)).Text("CHNA", "One").Int("CHLC", 0);
+  b.Int("CHIX", -1);
+  Vlt_ChannelGroup* group = LoadOk(b.data());
+  ASSERT_NE(group->GetChannel(1), nullptr);
+  EXPECT_STREQ(group->GetChannel(1)->GetChannelName(), "One");
+  EXPECT_EQ(group->GetChannel(0), nullptr);
 }
 
 // Group files on disk, in a folder of their own.

@@ -235,15 +235,19 @@ TEST_F(ChannelListCacheTest, EditorOnlyLibrariesOnlyForTheEditor) {
   EXPECT_EQ(FileNamesOf(kGoodType), std::vector<std::string>{"Tools.dle"});
   Stop();
 
-  // Listed now: the editor trusts the cache, a runtime host takes the library once more.
+  // Listed now: the editor trusts the cache, a runtime host probes the library once more on
+  // every start, in place of its entry: the list does not grow.
   Start("Lumenar Editor");
   EXPECT_EQ(startLog_, "");
   Stop();
   runtimeHost = true;
-  Start("Lumenar Editor");
+  for (int start = 0; start < 3; ++start) {
+    Start("Lumenar Editor");
+    EXPECT_EQ(Count(startLog_, "unload:Good;"), 1);
+    EXPECT_EQ(FileNamesOf(kGoodType), std::vector<std::string>{"Tools.dle"});
+    Stop();
+  }
   runtimeHost = false;
-  EXPECT_EQ(Count(startLog_, "unload:Good;"), 1);
-  EXPECT_EQ(FileNamesOf(kGoodType), (std::vector<std::string>{"Tools.dle", "Tools.dle"}));
 }
 
 // ------------------------------------------------------------------ the bytes of the cache

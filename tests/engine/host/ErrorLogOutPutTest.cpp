@@ -114,6 +114,32 @@ TEST_F(ErrorLogOutPutTest, EachTypeIsLoggedWithItsPrefix) {
   EXPECT_EQ(boxes_.boxes[0].icon, vplat::Icon::None);
 }
 
+TEST_F(ErrorLogOutPutTest, MessagesAreEchoedToStandardErrorUpToTheAskedLevel) {
+  const int types[] = {VLT_MSG_USERERROR, VLT_MSG_ERROR, VLT_MSG_USERWARNING,
+                       VLT_MSG_USERINFO,  VLT_MSG_INFO,  VLT_MSG_DEBUG};
+  const char* const lines[] = {"error: user error\n", "error: error\n", "warning: user warning\n",
+                               "info: user info\n",   "info: info\n",   "debug: debug\n"};
+  const char* const texts[] = {"user error", "error", "user warning", "user info", "info", "debug"};
+  struct Case {
+    const char* level;  // null: VEXILON_LOG_LEVEL unset
+    int shown;          // how many of the types, in the order above, are echoed
+  };
+  const Case cases[] = {{nullptr, 0}, {"none", 0},  {"error", 2}, {"WARNING", 3},
+                        {"info", 4},  {"debug", 6}, {"loud", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level != nullptr ? c.level : "unset");
+    vplat::setEnv("VEXILON_LOG_LEVEL", c.level);
+    ErrorLogOutPut sink(engine_.get());
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 6; ++i) Send(sink, types[i], texts[i]);
+    const std::string echoed = ::testing::internal::GetCapturedStderr();
+    std::string expected;
+    for (int i = 0; i < c.shown; ++i) expected += lines[i];
+    EXPECT_EQ(echoed, expected);
+  }
+  vplat::setEnv("VEXILON_LOG_LEVEL", nullptr);
+}
+
 TEST_F(ErrorLogOutPutTest, LinesAreAppendedToAnExistingLog) {
   {
     std::ofstream out(LogPath(), std::ios::binary);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ProjectFixture.h"
+#include "TestPluginTypes.h"
 
 namespace projecttest {
 namespace {
@@ -399,6 +400,9 @@ TEST_F(ProjectFileTest, AttachedCopiesNeverLeaveTheirFolder) {
 TEST_F(ProjectFileTest, SupportLibraries) {
   const fs::path support = fs::path(vplat::executableDir()) / "testinstall" / "3rd";
   fs::copy_file(support / ModuleFile("TestSupport"), install_ / "3rd" / ModuleFile("TestSupport"));
+  fs::copy_file(fs::path(vplat::executableDir()) / "projectinstall" / ModuleFile("LoadMark"),
+                install_ / "3rd" / ModuleFile("LoadMark"));
+  vplat::setEnv(testplugins::kLogVariable, "");
   const std::string missing[] = {"Unable to locate third party dll", "Absent.dll"};
   struct Case {
     const char* name;
@@ -419,12 +423,10 @@ TEST_F(ProjectFileTest, SupportLibraries) {
        0,
        {missing[0], missing[1]},
        "Absent.dll"},
-      {"not a library",
-       SupportLibrary("Junk.dll"),
-       1,
-       2,
-       {"Unable to locate third party dll", "Junk.dll"},
-       nullptr},
+      // Presence is the file being there: nothing of it is loaded to find out, so a file that
+      // would not even load counts as present.
+      {"present, not loadable", SupportLibrary("Junk.dll"), 1, 0, {}, nullptr},
+      {"present, not loaded", SupportLibrary("LoadMark.dll"), 1, 0, {}, nullptr},
   };
   WriteAll(install_ / "3rd" / "Junk.dll", "not a library");
   WriteAll(install_ / "3rd" / ModuleFile("Junk"), "not a library");
@@ -437,6 +439,9 @@ TEST_F(ProjectFileTest, SupportLibraries) {
       EXPECT_EQ(ReadAll(install_ / "3rd" / c.written), "library");
     }
   }
+  std::string log;
+  vplat::getEnv(testplugins::kLogVariable, log);
+  EXPECT_EQ(log, "");
 }
 
 TEST_F(ProjectFileTest, HugeCountsEndWithTheEntries) {

@@ -9,6 +9,16 @@
 
 namespace {
 
+std::string Line(const std::vector<const char*>& args) {
+  std::string line;
+  for (const char* a : args) line += std::string(a) + " ";
+  return line;
+}
+
+bool Parse(const std::vector<const char*>& args, ViewerOptions& options, std::string& error) {
+  return ParseViewerOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
 TEST(ViewerOptionsTest, CommandLines) {
   struct Case {
     std::vector<const char*> args;
@@ -34,13 +44,10 @@ TEST(ViewerOptionsTest, CommandLines) {
       {{"a.lmr", "b.lmr"}, false, "", 0, 0, false},
   };
   for (const Case& c : cases) {
-    std::string line;
-    for (const char* a : c.args) line += std::string(a) + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(Line(c.args));
     ViewerOptions options;
     std::string error;
-    const bool ok =
-        ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), options, error);
+    const bool ok = Parse(c.args, options, error);
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(error.empty(), c.ok);
     if (!ok || !c.ok) continue;
@@ -72,6 +79,33 @@ TEST(ViewerOptionsTest, FrameMilliseconds) {
     EXPECT_EQ(ParseViewerOptions(3, args, options, error), c.ok);
     if (c.ok) {
       EXPECT_EQ(options.frameMs, c.value);
+    }
+  }
+}
+
+TEST(ViewerOptionsTest, LogLevels) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* level;
+  };
+  const Case cases[] = {
+      {{}, true, ""},
+      {{"--quiet"}, true, "none"},
+      {{"-q", "p.lmr"}, true, "none"},
+      {{"--log-level", "warning"}, true, "warning"},
+      {{"--log-level=debug"}, true, "debug"},
+      {{"--log-level", "loud"}, false, ""},
+      {{"--log-level"}, false, ""},
+      {{"--quiet=yes"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Line(c.args));
+    ViewerOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, options, error), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(options.logLevel, c.level);
     }
   }
 }

@@ -16,11 +16,14 @@ class ViewerRunTest : public ProjectTest {
     ProjectTest::SetUp();
     hadOpenFile_ = vplat::getEnv("VEXILON_OPEN_FILE", oldOpenFile_);
     vplat::setEnv("VEXILON_OPEN_FILE", nullptr);
+    hadLogLevel_ = vplat::getEnv("VEXILON_LOG_LEVEL", oldLogLevel_);
+    vplat::setEnv("VEXILON_LOG_LEVEL", nullptr);
     vplat::setInterruptRequested(false);
   }
   void TearDown() override {
     vplat::setInterruptRequested(false);
     vplat::setEnv("VEXILON_OPEN_FILE", hadOpenFile_ ? oldOpenFile_.c_str() : nullptr);
+    vplat::setEnv("VEXILON_LOG_LEVEL", hadLogLevel_ ? oldLogLevel_.c_str() : nullptr);
     ProjectTest::TearDown();
   }
 
@@ -59,6 +62,8 @@ class ViewerRunTest : public ProjectTest {
   std::string output_;
   bool hadOpenFile_ = false;
   std::string oldOpenFile_;
+  bool hadLogLevel_ = false;
+  std::string oldLogLevel_;
 };
 
 TEST_F(ViewerRunTest, ExitCodesFollowTheProjectLoad) {
@@ -89,6 +94,34 @@ TEST_F(ViewerRunTest, ExitCodesFollowTheProjectLoad) {
   EXPECT_NE(output_.find("Debug lines\n  0: \n"), std::string::npos);
   // The engine was released after the run: its registry cache is written.
   EXPECT_TRUE(fs::exists(install_ / "channels.lst"));
+}
+
+TEST_F(ViewerRunTest, EngineMessagesAppearOnStandardErrorAsFarAsAsked) {
+  // A start group too new for this engine: the reason must reach the user, not only the log.
+  WriteProject(IntBlock("LVRS", 58) + "VLTG" + IntBlock("CHCO", 0), "Start.cgr");
+  const std::string path = WriteProject(Head());
+  const std::string tooNew =
+      "error: The selected cgr file is newer then this engine version. It will not load";
+  struct Case {
+    std::vector<const char*> options;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"--log-level", "error"}, true},
+      {{"--quiet"}, false},
+      {{"--log-level", "none"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "default" : c.options.back());
+    std::vector<const char*> args = c.options;
+    args.push_back(path.c_str());
+    ::testing::internal::CaptureStderr();
+    const int code = Run(args);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(errors.find(tooNew) != std::string::npos, c.shown) << errors;
+  }
 }
 
 TEST_F(ViewerRunTest, InterruptStopsTheLoopCleanly) {
