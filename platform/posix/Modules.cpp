@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/StaticTls.h"
 
 namespace vplat {
 
@@ -33,8 +34,8 @@ constexpr uint32_t kDependencyMissing = 126;  // ERROR_MOD_NOT_FOUND
 constexpr uint32_t kExportMissing = 127;      // ERROR_PROC_NOT_FOUND
 constexpr uint32_t kBadImage = 193;           // ERROR_BAD_EXE_FORMAT
 
-thread_local uint32_t t_errorCode = 0;
-thread_local std::string t_errorText;
+VPLAT_STATIC_TLS thread_local uint32_t t_errorCode = 0;
+VPLAT_STATIC_TLS thread_local std::string t_errorText;
 
 void SetError(uint32_t code, const std::string& text) {
   t_errorCode = code;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/StaticTls.h"
 
 namespace vplat {
 
@@ -14,7 +15,7 @@ namespace {
 // Thread ids are handed out by the process (a Linux tid is known only once the thread runs,
 // and pthread_t is not a number): the creator knows the id before the thread starts.
 std::atomic<uint32_t> nextThreadId{1};
-thread_local uint32_t ownThreadId = 0;
+VPLAT_STATIC_TLS thread_local uint32_t ownThreadId = 0;
 
 struct StartInfo {
   ThreadFunction function;
