@@ -82,6 +82,8 @@ class VEXILON_API Vlt_Channel : public DllInterface {
  private:
   // Resolves what a stored child stands for (public calls, parameters, indirect channels).
   Vlt_Channel* ResolveChild(Vlt_Channel* child, int index);
+  // GetChild while some engine tracks calling times.
+  Vlt_Channel* GetChildTracked(int index);
   // Resolves the GUID lookups' view of an entry: indirect channels are looked through.
   Vlt_Channel* MatchedChildOfEntry(ChildInfo* info);
   // Pools: the engine's pool manager, a pool user's entries brought up to date with the

@@ -27,6 +27,8 @@ class VEXILON_API Vlt_ChannelGroup {
   friend class GroupFileWriter;
   // Tells a group when a channel's record of its membership changes behind its back.
   friend class ChannelInternal;
+  // The render-count test reads the group's share of the tree count on every call.
+  friend class Vlt_Channel;
 
  public:
   Vlt_ChannelGroup();

@@ -16,6 +16,7 @@
 #include "Vlt_String.h"
 #include "graph/ChannelPoolInfo.h"
 #include "graph/GraphReport.h"
+#include "graph/PassState.h"
 #include "groups/ChannelBlockReader.h"
 #include "groups/ChannelBlockWriter.h"
 #include "platform/Platform.h"
@@ -35,6 +36,8 @@ uint32_t NextStartStamp() {
 }
 
 }  // namespace
+
+std::atomic<int> vgraph::trackingEngines{0};
 
 Vlt_Channel::Vlt_Channel()
     : typeCache_(nullptr),
@@ -256,7 +259,18 @@ void Vlt_Channel::SetChildCreateType(ChildCreation creation, int index) {
 }
 
 Vlt_Channel* Vlt_Channel::GetChild(int index) {
-  // Hot path: one list lookup, the tracking flag and one switch.
+  // Hot path: called for every child on every pass. While no engine tracks calling times it is
+  // one list lookup and one test of the interface type; everything else is out of line.
+  if (vgraph::trackingEngines.load(std::memory_order_relaxed) != 0) return GetChildTracked(index);
+  ChildInfo* info = static_cast<ChildInfo*>(children_.GetItem(index));
+  if (info == nullptr) return nullptr;
+  Vlt_Channel* child = info->channel;
+  if (child == nullptr) return nullptr;
+  if (static_cast<uint32_t>(child->interfaceType_) <= VCO_PUBLIC) return child;
+  return ResolveChild(child, index);
+}
+
+Vlt_Channel* Vlt_Channel::GetChildTracked(int index) {
   EngineInterfaceExt* ext = engine != nullptr ? engine->GetExt() : nullptr;
   const bool track = ext != nullptr && ext->trackChannelCalling_;
   if (track) channelInternal->UpdateCallingTime(this);
@@ -292,8 +306,8 @@ bool Vlt_Channel::CheckRenderCount() {
     treeRecalculateCount_ = 0;
     return true;
   }
-  const int count = group_ != nullptr ? group_->GetTreeCalculateCount()
-                                      : (engine != nullptr ? engine->GetTreeCalculateCount() : 0);
+  const int count =
+      group_ != nullptr ? group_->GetTreeCalculateCount() : vgraph::EngineTreeCount(engine);
   if (count != lastTreeCount_) {
     lastTreeCount_ = count;
     treeRecalculateCount_ = 0;

@@ -16,6 +16,7 @@
 #include "VltGuid.h"
 #include "VltText.h"
 #include "Vlt_Channel.h"
+#include "graph/PassState.h"
 #include "groups/GroupFileReader.h"
 #include "groups/GroupFileWriter.h"
 #include "groups/GroupProtection.h"
@@ -501,7 +502,7 @@ bool Vlt_ChannelGroup::DeCrypt(VltFileLoader* loader) {
 }
 
 int Vlt_ChannelGroup::GetTreeCalculateCount() {
-  return (engine_ != nullptr ? engine_->GetTreeCalculateCount() : 0) + localTreeCount_;
+  return vgraph::EngineTreeCount(engine_) + localTreeCount_;
 }
 
 void Vlt_ChannelGroup::IncreaseTreeCount() {
