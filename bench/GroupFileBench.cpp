@@ -1,6 +1,8 @@
 // Saving and loading a group file of 100,000 channels, each linked below its parent in a tree
 // of fan-out 4, through the real file loader and saver plug-ins, in memory.
-// Goals in a release build: load 2 million channels per second, save 4 million.
+// Goals in a release build: load 2 million channels per second, save 4 million. Baselines in the
+// same run: building the same group without a file (every channel made through the engine and
+// linked), and copying the saved bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -130,7 +132,40 @@ void BM_GroupFileLoad(benchmark::State& state) {
   group.reset();
 }
 
+void BM_GroupBuildBaseline(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  std::unique_ptr<Vlt_ChannelGroup> group;
+  for (auto _ : state) {
+    state.PauseTiming();
+    group.reset();
+    group = std::make_unique<Vlt_ChannelGroup>(bench.engine());
+    state.ResumeTiming();
+    if (!BuildTree(bench.engine(), group.get())) return state.SkipWithError("no bench plug-in");
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+  group.reset();
+}
+
+void BM_GroupBytesCopyBaseline(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  std::vector<uint8_t> file;
+  {
+    auto source = std::make_unique<Vlt_ChannelGroup>(bench.engine());
+    if (!BuildTree(bench.engine(), source.get())) return state.SkipWithError("no bench plug-in");
+    file = SaveToMemory(bench.engine(), source.get());
+  }
+  for (auto _ : state) {
+    std::vector<uint8_t> copy(file.begin(), file.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GroupFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupBytesCopyBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupBuildBaseline)->Unit(benchmark::kMillisecond);

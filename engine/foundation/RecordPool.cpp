@@ -64,7 +64,7 @@ void* RecordPool::TakeSlot(Chunk& chunk) {
 
 void* RecordPool::Allocate(size_t size) {
   if (!kPooled || size != recordSize_ || slotsPerChunk_ == 0) return ::operator new(size);
-  vplat::LockGuard guard(lock_);
+  SpinGuard guard(lock_);
   while (firstFreeChunk_ < chunks_.size() && chunks_[firstFreeChunk_].freeSlots == 0)
     ++firstFreeChunk_;
   if (firstFreeChunk_ < chunks_.size()) return TakeSlot(chunks_[firstFreeChunk_]);
@@ -91,7 +91,7 @@ void RecordPool::Free(void* record, size_t size) {
     ::operator delete(record);
     return;
   }
-  vplat::LockGuard guard(lock_);
+  SpinGuard guard(lock_);
   char* at = static_cast<char*>(record);
   auto it = std::upper_bound(chunks_.begin(), chunks_.end(), at,
                              [](const char* p, const Chunk& c) { return p < c.base; });

@@ -4,6 +4,7 @@
 #include "Vlt_Channel.h"
 
 #include <cstring>
+#include <new>
 
 #include "ChannelDependency.h"
 #include "ChannelInternal.h"
@@ -14,6 +15,7 @@
 #include "VltText.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
+#include "foundation/RecordPool.h"
 #include "graph/ChannelPoolInfo.h"
 #include "graph/GraphReport.h"
 #include "graph/PassState.h"
@@ -33,6 +35,15 @@ uint32_t NextStartStamp() {
   state ^= state >> 17;
   state ^= state << 5;
   return state;
+}
+
+// Every channel's type cache is one record of the same size, made by the first GetChannelType
+// (for a loaded group, while its links are made): packed records instead of one heap allocation
+// for each channel.
+RecordPool& TypeCachePool() {
+  // Made on first use and never destroyed: channels may be deleted while the process shuts down.
+  static auto* pool = new RecordPool(sizeof(ChannelType), alignof(ChannelType));
+  return *pool;
 }
 
 }  // namespace
@@ -87,7 +98,10 @@ Vlt_Channel::~Vlt_Channel() {
     delete poolNames_;
   }
   delete poolInfo_;
-  delete typeCache_;
+  if (typeCache_ != nullptr) {
+    typeCache_->~ChannelType();
+    TypeCachePool().Free(typeCache_, sizeof(ChannelType));
+  }
   delete[] name_;
 }
 
@@ -105,7 +119,8 @@ ChannelType Vlt_Channel::GetChannelType() {
       none.baseGuid = VLT_NULL_GUID;
       return none;
     }
-    typeCache_ = new ChannelType(engine->GetExt()->GetDLLType(dllInstance));
+    const ChannelType record = engine->GetExt()->GetDLLType(dllInstance);
+    typeCache_ = new (TypeCachePool().Allocate(sizeof(ChannelType))) ChannelType(record);
   }
   return *typeCache_;
 }
@@ -206,8 +221,11 @@ void Vlt_Channel::CheckPublicChannelInstanceRemoval(Vlt_Channel* channel, int po
 
 void Vlt_Channel::SetChannelName(const char* name) {
   if (name == nullptr) return;
-  char* copy = new char[kMaxNameChars + 1];
-  vlt::CopyText(copy, kMaxNameChars + 1, name);
+  // Sized to the name: a group of many channels would otherwise hold 501 bytes for each.
+  size_t length = 0;
+  while (length < kMaxNameChars && name[length] != '\0') ++length;
+  char* copy = new char[length + 1];
+  vlt::CopyText(copy, length + 1, name);
   delete[] name_;
   name_ = copy;
 }

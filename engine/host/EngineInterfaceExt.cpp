@@ -138,7 +138,8 @@ ChannelType EngineInterfaceExt::GetDLLType(const char* fileName) {
 }
 
 ChannelType EngineInterfaceExt::GetDLLType(VltInstance module) {
-  return Engine::GetDLLType(module);
+  Engine* engine = EngineOf(engineInterface_);
+  return engine != nullptr ? engine->GetKeptDLLType(module) : Engine::GetDLLType(module);
 }
 
 void EngineInterfaceExt::SetWindowHandle(VltWindow window) {
