@@ -53,83 +53,74 @@ class BenchServices {
   EngineInterface* engine_;
 };
 
-void SetCounters(benchmark::State& state, int n) {
-  state.counters["channels"] = n;
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
-}
+using Channels = std::vector<Vlt_Channel*>;
 
-void BM_GroupAddChannel(benchmark::State& state) {
+// Each iteration makes a fresh tree and an empty group untimed, lets prepare set them up, times
+// step alone, and hands both to finish untimed (the group is deleted after it, with any channels
+// still in it).
+template <class Prepare, class Step, class Finish>
+void OnFreshTrees(benchmark::State& state, Prepare prepare, Step step, Finish finish) {
   const int n = static_cast<int>(state.range(0));
   BenchServices services;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Vlt_Channel*> channels = MakeTree(n);
+    Channels channels = MakeTree(n);
     auto group = std::make_unique<Vlt_ChannelGroup>(services.engine());
+    prepare(channels, *group);
     state.ResumeTiming();
-    for (Vlt_Channel* channel : channels) group->AddChannel(channel);
+    step(channels, *group);
     state.PauseTiming();
+    finish(channels, *group);
     group.reset();
     state.ResumeTiming();
   }
-  SetCounters(state, n);
+  state.counters["channels"] = n;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
+
+void Nothing(Channels&, Vlt_ChannelGroup&) {}
+
+void AddAll(Channels& channels, Vlt_ChannelGroup& group) {
+  for (Vlt_Channel* channel : channels) group.AddChannel(channel);
+}
+
+void DeleteAll(Channels& channels, Vlt_ChannelGroup&) {
+  for (Vlt_Channel* channel : channels) delete channel;
+}
+
+void BM_GroupAddChannel(benchmark::State& state) { OnFreshTrees(state, Nothing, AddAll, Nothing); }
+
+void BM_VectorAddChannelBaseline(benchmark::State& state) {
+  Channels held;
+  OnFreshTrees(
+      state, [&held](Channels&, Vlt_ChannelGroup&) { held.clear(); },
+      [&held](Channels& channels, Vlt_ChannelGroup&) {
+        for (Vlt_Channel* channel : channels) held.push_back(channel);
+        benchmark::DoNotOptimize(held.data());
+      },
+      DeleteAll);
+}
+
+void BM_GroupRelease(benchmark::State& state) {
+  OnFreshTrees(
+      state, AddAll, [](Channels&, Vlt_ChannelGroup& group) { group.Release(); }, Nothing);
+}
+
+void BM_DeleteChannelsBaseline(benchmark::State& state) {
+  OnFreshTrees(state, Nothing, DeleteAll, Nothing);
+}
+
 BENCHMARK(BM_GroupAddChannel)
     ->Arg(100000)
     ->Arg(10000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-
-void BM_VectorAddChannelBaseline(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  BenchServices services;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<Vlt_Channel*> channels = MakeTree(n);
-    std::vector<Vlt_Channel*> held;
-    state.ResumeTiming();
-    for (Vlt_Channel* channel : channels) held.push_back(channel);
-    benchmark::DoNotOptimize(held.data());
-    state.PauseTiming();
-    for (Vlt_Channel* channel : held) delete channel;
-    state.ResumeTiming();
-  }
-  SetCounters(state, n);
-}
 BENCHMARK(BM_VectorAddChannelBaseline)
     ->Arg(100000)
     ->Arg(10000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-
-void BM_GroupRelease(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  BenchServices services;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<Vlt_Channel*> channels = MakeTree(n);
-    auto group = std::make_unique<Vlt_ChannelGroup>(services.engine());
-    for (Vlt_Channel* channel : channels) group->AddChannel(channel);
-    state.ResumeTiming();
-    group->Release();
-    state.PauseTiming();
-    group.reset();
-    state.ResumeTiming();
-  }
-  SetCounters(state, n);
-}
 BENCHMARK(BM_GroupRelease)->Arg(100000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_DeleteChannelsBaseline(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  BenchServices services;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<Vlt_Channel*> channels = MakeTree(n);
-    state.ResumeTiming();
-    for (Vlt_Channel* channel : channels) delete channel;
-  }
-  SetCounters(state, n);
-}
 BENCHMARK(BM_DeleteChannelsBaseline)
     ->Arg(100000)
     ->Arg(10000)

@@ -106,56 +106,53 @@ void BM_GroupFileSave(benchmark::State& state) {
   group.reset();
 }
 
-void BM_GroupFileLoad(benchmark::State& state) {
-  BenchEngine bench;
-  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
-  std::vector<uint8_t> file;
-  {
-    auto source = std::make_unique<Vlt_ChannelGroup>(bench.engine());
-    if (!BuildTree(bench.engine(), source.get())) return state.SkipWithError("no bench plug-in");
-    file = SaveToMemory(bench.engine(), source.get());
-  }
+// The bytes of the benchmark's tree, saved; empty when it cannot be built.
+std::vector<uint8_t> SavedTree(EngineInterface* engine) {
+  auto source = std::make_unique<Vlt_ChannelGroup>(engine);
+  if (!BuildTree(engine, source.get())) return {};
+  return SaveToMemory(engine, source.get());
+}
+
+// Fills a fresh group in each iteration (made and deleted untimed: releasing a group is a cost
+// of its own, measured by BM_GroupRelease); fill answers false on failure.
+template <class Fill>
+void IntoFreshGroups(benchmark::State& state, EngineInterface* engine, Fill fill) {
   std::unique_ptr<Vlt_ChannelGroup> group;
   for (auto _ : state) {
-    // Into a fresh group each time: releasing a loaded group before a load is a cost of its
-    // own, which grows with the square of the channel count (every removal tells every other
-    // channel), and is not what this measures.
     state.PauseTiming();
     group.reset();
-    group = std::make_unique<Vlt_ChannelGroup>(bench.engine());
+    group = std::make_unique<Vlt_ChannelGroup>(engine);
     state.ResumeTiming();
-    if (!group->LoadChannelGroupFromBuffer("bench.cgr", static_cast<int>(file.size()), file.data(),
-                                           false))
-      return state.SkipWithError("load failed");
+    if (!fill(group.get())) return state.SkipWithError("the group could not be filled");
   }
   state.SetItemsProcessed(state.iterations() * kChannels);
   group.reset();
+}
+
+void BM_GroupFileLoad(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  std::vector<uint8_t> file = SavedTree(bench.engine());
+  if (file.empty()) return state.SkipWithError("no bench plug-in");
+  IntoFreshGroups(state, bench.engine(), [&file](Vlt_ChannelGroup* group) {
+    return group->LoadChannelGroupFromBuffer("bench.cgr", static_cast<int>(file.size()),
+                                             file.data(), false);
+  });
 }
 
 void BM_GroupBuildBaseline(benchmark::State& state) {
   BenchEngine bench;
   if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
-  std::unique_ptr<Vlt_ChannelGroup> group;
-  for (auto _ : state) {
-    state.PauseTiming();
-    group.reset();
-    group = std::make_unique<Vlt_ChannelGroup>(bench.engine());
-    state.ResumeTiming();
-    if (!BuildTree(bench.engine(), group.get())) return state.SkipWithError("no bench plug-in");
-  }
-  state.SetItemsProcessed(state.iterations() * kChannels);
-  group.reset();
+  EngineInterface* engine = bench.engine();
+  IntoFreshGroups(state, engine,
+                  [engine](Vlt_ChannelGroup* group) { return BuildTree(engine, group); });
 }
 
 void BM_GroupBytesCopyBaseline(benchmark::State& state) {
   BenchEngine bench;
   if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
-  std::vector<uint8_t> file;
-  {
-    auto source = std::make_unique<Vlt_ChannelGroup>(bench.engine());
-    if (!BuildTree(bench.engine(), source.get())) return state.SkipWithError("no bench plug-in");
-    file = SaveToMemory(bench.engine(), source.get());
-  }
+  const std::vector<uint8_t> file = SavedTree(bench.engine());
+  if (file.empty()) return state.SkipWithError("no bench plug-in");
   for (auto _ : state) {
     std::vector<uint8_t> copy(file.begin(), file.end());
     benchmark::DoNotOptimize(copy.data());
