@@ -120,7 +120,13 @@ class VEXILON_API Vlt_Channel : public DllInterface {
 };
 
 // A pending link read from a file: target index, target position and an unused third value.
-struct PendingLink {
+struct VEXILON_API PendingLink {
+  // From the engine's packed pool, like ChannelRequestInfo.
+  static void* operator new(size_t size);
+  static void operator delete(void* record, size_t size);
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
+
   int32_t targetIndex;
   int32_t targetPosition;
   int32_t unused;

@@ -14,7 +14,13 @@ class VltFileLoader;
 class VltFileSaver;
 
 // A link waiting for its target channel while a group loads.
-struct ChannelRequestInfo {
+struct VEXILON_API ChannelRequestInfo {
+  // From the engine's packed pool: a group load makes one for every stored link.
+  static void* operator new(size_t size);
+  static void operator delete(void* record, size_t size);
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
+
   int32_t targetIndex;
   int32_t targetPosition;
   Vlt_Channel* requester;

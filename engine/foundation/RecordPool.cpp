@@ -4,6 +4,8 @@
 #include <new>
 
 #include "ChildCreation.h"
+#include "Vlt_Channel.h"
+#include "Vlt_ChannelGroup.h"
 
 namespace {
 
@@ -21,19 +23,34 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// Index of the lowest clear bit of a word that has one.
+// Index of the lowest clear bit of a word that has one. Slots fill a word from its low end, so a
+// bit-by-bit search would walk half a word for every record.
 int LowestClearBit(uint64_t word) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(~word);
+#else
   int bit = 0;
   while ((word & 1u) != 0) {
     word >>= 1;
     ++bit;
   }
   return bit;
+#endif
 }
 
 // Made on first use and never destroyed: records may be deleted while the process shuts down.
 RecordPool& ChildInfoPool() {
   static auto* pool = new RecordPool(sizeof(ChildInfo), alignof(ChildInfo));
+  return *pool;
+}
+
+RecordPool& ChannelRequestPool() {
+  static auto* pool = new RecordPool(sizeof(ChannelRequestInfo), alignof(ChannelRequestInfo));
+  return *pool;
+}
+
+RecordPool& PendingLinkPool() {
+  static auto* pool = new RecordPool(sizeof(PendingLink), alignof(PendingLink));
   return *pool;
 }
 
@@ -117,4 +134,16 @@ void* ChildCreation::operator new(size_t size) { return ChildCreationPool().Allo
 
 void ChildCreation::operator delete(void* record, size_t size) {
   ChildCreationPool().Free(record, size);
+}
+
+void* ChannelRequestInfo::operator new(size_t size) { return ChannelRequestPool().Allocate(size); }
+
+void ChannelRequestInfo::operator delete(void* record, size_t size) {
+  ChannelRequestPool().Free(record, size);
+}
+
+void* PendingLink::operator new(size_t size) { return PendingLinkPool().Allocate(size); }
+
+void PendingLink::operator delete(void* record, size_t size) {
+  PendingLinkPool().Free(record, size);
 }
