@@ -4,8 +4,6 @@
 #include <new>
 
 #include "ChildCreation.h"
-#include "Vlt_Channel.h"
-#include "Vlt_ChannelGroup.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ int LowestClearBit(uint64_t word) {
 // Made on first use and never destroyed: records may be deleted while the process shuts down.
 RecordPool& ChildInfoPool() {
   static auto* pool = new RecordPool(sizeof(ChildInfo), alignof(ChildInfo));
-  return *pool;
-}
-
-RecordPool& ChannelRequestPool() {
-  static auto* pool = new RecordPool(sizeof(ChannelRequestInfo), alignof(ChannelRequestInfo));
-  return *pool;
-}
-
-RecordPool& PendingLinkPool() {
-  static auto* pool = new RecordPool(sizeof(PendingLink), alignof(PendingLink));
   return *pool;
 }
 
@@ -134,16 +122,4 @@ void* ChildCreation::operator new(size_t size) { return ChildCreationPool().Allo
 
 void ChildCreation::operator delete(void* record, size_t size) {
   ChildCreationPool().Free(record, size);
-}
-
-void* ChannelRequestInfo::operator new(size_t size) { return ChannelRequestPool().Allocate(size); }
-
-void ChannelRequestInfo::operator delete(void* record, size_t size) {
-  ChannelRequestPool().Free(record, size);
-}
-
-void* PendingLink::operator new(size_t size) { return PendingLinkPool().Allocate(size); }
-
-void PendingLink::operator delete(void* record, size_t size) {
-  PendingLinkPool().Free(record, size);
 }

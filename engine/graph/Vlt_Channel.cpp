@@ -46,9 +46,21 @@ RecordPool& TypeCachePool() {
   return *pool;
 }
 
+// Links read from a file wait as pending records, one for each stored link.
+RecordPool& PendingLinkPool() {
+  static auto* pool = new RecordPool(sizeof(PendingLink), alignof(PendingLink));
+  return *pool;
+}
+
 }  // namespace
 
 std::atomic<int> vgraph::trackingEngines{0};
+
+void* PendingLink::operator new(size_t size) { return PendingLinkPool().Allocate(size); }
+
+void PendingLink::operator delete(void* record, size_t size) {
+  PendingLinkPool().Free(record, size);
+}
 
 Vlt_Channel::Vlt_Channel()
     : typeCache_(nullptr),

@@ -16,6 +16,7 @@
 #include "VltGuid.h"
 #include "VltText.h"
 #include "Vlt_Channel.h"
+#include "foundation/RecordPool.h"
 #include "graph/PassState.h"
 #include "groups/GroupFileReader.h"
 #include "groups/GroupFileWriter.h"
@@ -46,7 +47,20 @@ GUID NewGroupGuid() {
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+// A group load makes one request for every stored link: packed records instead of one heap
+// allocation each. Made on first use and never destroyed, like the other record pools.
+RecordPool& RequestPool() {
+  static auto* pool = new RecordPool(sizeof(ChannelRequestInfo), alignof(ChannelRequestInfo));
+  return *pool;
+}
+
 }  // namespace
+
+void* ChannelRequestInfo::operator new(size_t size) { return RequestPool().Allocate(size); }
+
+void ChannelRequestInfo::operator delete(void* record, size_t size) {
+  RequestPool().Free(record, size);
+}
 
 Vlt_ChannelGroup::Vlt_ChannelGroup() { Construct(globalEngine); }
 
