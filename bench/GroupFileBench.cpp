@@ -1,6 +1,8 @@
 // Saving and loading a group file of 100,000 channels, each linked below its parent in a tree
 // of fan-out 4, through the real file loader and saver plug-ins, in memory.
-// Goals in a release build: load 2 million channels per second, save 4 million.
+// Goals in a release build: load 2 million channels per second, save 4 million. Baselines in the
+// same run: building the same group without a file (every channel made through the engine and
+// linked), and copying the saved bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -104,33 +106,63 @@ void BM_GroupFileSave(benchmark::State& state) {
   group.reset();
 }
 
-void BM_GroupFileLoad(benchmark::State& state) {
-  BenchEngine bench;
-  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
-  std::vector<uint8_t> file;
-  {
-    auto source = std::make_unique<Vlt_ChannelGroup>(bench.engine());
-    if (!BuildTree(bench.engine(), source.get())) return state.SkipWithError("no bench plug-in");
-    file = SaveToMemory(bench.engine(), source.get());
-  }
+// The bytes of the benchmark's tree, saved; empty when it cannot be built.
+std::vector<uint8_t> SavedTree(EngineInterface* engine) {
+  auto source = std::make_unique<Vlt_ChannelGroup>(engine);
+  if (!BuildTree(engine, source.get())) return {};
+  return SaveToMemory(engine, source.get());
+}
+
+// Fills a fresh group in each iteration (made and deleted untimed: releasing a group is a cost
+// of its own, measured by BM_GroupRelease); fill answers false on failure.
+template <class Fill>
+void IntoFreshGroups(benchmark::State& state, EngineInterface* engine, Fill fill) {
   std::unique_ptr<Vlt_ChannelGroup> group;
   for (auto _ : state) {
-    // Into a fresh group each time: releasing a loaded group before a load is a cost of its
-    // own, which grows with the square of the channel count (every removal tells every other
-    // channel), and is not what this measures.
     state.PauseTiming();
     group.reset();
-    group = std::make_unique<Vlt_ChannelGroup>(bench.engine());
+    group = std::make_unique<Vlt_ChannelGroup>(engine);
     state.ResumeTiming();
-    if (!group->LoadChannelGroupFromBuffer("bench.cgr", static_cast<int>(file.size()), file.data(),
-                                           false))
-      return state.SkipWithError("load failed");
+    if (!fill(group.get())) return state.SkipWithError("the group could not be filled");
   }
   state.SetItemsProcessed(state.iterations() * kChannels);
   group.reset();
 }
 
+void BM_GroupFileLoad(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  std::vector<uint8_t> file = SavedTree(bench.engine());
+  if (file.empty()) return state.SkipWithError("no bench plug-in");
+  IntoFreshGroups(state, bench.engine(), [&file](Vlt_ChannelGroup* group) {
+    return group->LoadChannelGroupFromBuffer("bench.cgr", static_cast<int>(file.size()),
+                                             file.data(), false);
+  });
+}
+
+void BM_GroupBuildBaseline(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  EngineInterface* engine = bench.engine();
+  IntoFreshGroups(state, engine,
+                  [engine](Vlt_ChannelGroup* group) { return BuildTree(engine, group); });
+}
+
+void BM_GroupBytesCopyBaseline(benchmark::State& state) {
+  BenchEngine bench;
+  if (bench.engine() == nullptr) return state.SkipWithError("InitEngine failed");
+  const std::vector<uint8_t> file = SavedTree(bench.engine());
+  if (file.empty()) return state.SkipWithError("no bench plug-in");
+  for (auto _ : state) {
+    std::vector<uint8_t> copy(file.begin(), file.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GroupFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupBytesCopyBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupBuildBaseline)->Unit(benchmark::kMillisecond);

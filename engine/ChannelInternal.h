@@ -103,6 +103,8 @@ class VEXILON_API ChannelInternal {
   // Before parameters are read through flat indices: arguments that still wait in the
   // unresolved position of a call whose target is known take their mirrored positions.
   void SettleArguments(Vlt_Channel* caller);
+  // A channel's group or index is about to change: its group stops trusting the record.
+  void NoteMembershipChange(Vlt_Channel* channel);
 };
 
 VEXILON_API extern ChannelInternal* channelInternal;

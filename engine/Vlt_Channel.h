@@ -85,6 +85,8 @@ class VEXILON_API Vlt_Channel : public DllInterface {
  private:
   // Resolves what a stored child stands for (public calls, parameters, indirect channels).
   Vlt_Channel* ResolveChild(Vlt_Channel* child, int index);
+  // GetChild while some engine tracks calling times.
+  Vlt_Channel* GetChildTracked(int index);
   // Resolves the GUID lookups' view of an entry: indirect channels are looked through.
   Vlt_Channel* MatchedChildOfEntry(ChildInfo* info);
   // Pools: the engine's pool manager, a pool user's entries brought up to date with the
@@ -124,7 +126,13 @@ class VEXILON_API Vlt_Channel : public DllInterface {
 };
 
 // A pending link read from a file: target index, target position and an unused third value.
-struct PendingLink {
+struct VEXILON_API PendingLink {
+  // From the engine's packed pool, like ChannelRequestInfo.
+  static void* operator new(size_t size);
+  static void operator delete(void* record, size_t size);
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
+
   int32_t targetIndex;
   int32_t targetPosition;
   int32_t unused;

@@ -14,7 +14,13 @@ class VltFileLoader;
 class VltFileSaver;
 
 // A link waiting for its target channel while a group loads.
-struct ChannelRequestInfo {
+struct VEXILON_API ChannelRequestInfo {
+  // From the engine's packed pool: a group load makes one for every stored link.
+  static void* operator new(size_t size);
+  static void operator delete(void* record, size_t size);
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
+
   int32_t targetIndex;
   int32_t targetPosition;
   Vlt_Channel* requester;
@@ -25,6 +31,10 @@ class VEXILON_API Vlt_ChannelGroup {
   // The group file's reader and writer fill and store the group's fields directly.
   friend class GroupFileReader;
   friend class GroupFileWriter;
+  // Tells a group when a channel's record of its membership changes behind its back.
+  friend class ChannelInternal;
+  // The render-count test reads the group's share of the tree count on every call.
+  friend class Vlt_Channel;
 
  public:
   Vlt_ChannelGroup();
@@ -95,11 +105,24 @@ class VEXILON_API Vlt_ChannelGroup {
 
  private:
   void Construct(EngineInterface* engine);
+  // The slot that holds channel, the first one when several do, or -1.
+  int FindChannel(Vlt_Channel* channel);
+  // A slot may hold a channel whose group and index do not name it (SetChannel stores as it is
+  // told); lookups then scan until every slot is seen to agree again.
+  void NoteStraySlot() { slotState_ |= kMayHoldStrays; }
+  // Each channel's links to channels of lower slots, cleared in one sweep: what the channel
+  // would have seen of the removals before its own, had they been told one by one.
+  void ClearLinksToEarlierSlots();
+
+  static constexpr uint32_t kMayHoldStrays = 0x80000000u;
+  static constexpr uint32_t kFirstFreeMask = 0x7fffffffu;
 
   bool readOnly_;
   Vlt_List channels_;  // of Vlt_Channel, owned; slot i holds the channel with index i
   Vlt_List requests_;  // of ChannelRequestInfo, owned
-  int32_t reserved_;
+  // The field the layout reserves: no slot below the low 31 bits is empty (so adding a channel
+  // does not scan the full slots again), and the top bit is kMayHoldStrays.
+  uint32_t slotState_;
   Vlt_String fileName_;
   Vlt_String poolName_;
   int32_t groupIndex_;

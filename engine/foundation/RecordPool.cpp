@@ -21,14 +21,19 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// Index of the lowest clear bit of a word that has one.
+// Index of the lowest clear bit of a word that has one. Slots fill a word from its low end, so a
+// bit-by-bit search would walk half a word for every record.
 int LowestClearBit(uint64_t word) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(~word);
+#else
   int bit = 0;
   while ((word & 1u) != 0) {
     word >>= 1;
     ++bit;
   }
   return bit;
+#endif
 }
 
 // Made on first use and never destroyed: records may be deleted while the process shuts down.
@@ -64,7 +69,7 @@ void* RecordPool::TakeSlot(Chunk& chunk) {
 
 void* RecordPool::Allocate(size_t size) {
   if (!kPooled || size != recordSize_ || slotsPerChunk_ == 0) return ::operator new(size);
-  vplat::LockGuard guard(lock_);
+  SpinGuard guard(lock_);
   while (firstFreeChunk_ < chunks_.size() && chunks_[firstFreeChunk_].freeSlots == 0)
     ++firstFreeChunk_;
   if (firstFreeChunk_ < chunks_.size()) return TakeSlot(chunks_[firstFreeChunk_]);
@@ -91,7 +96,7 @@ void RecordPool::Free(void* record, size_t size) {
     ::operator delete(record);
     return;
   }
-  vplat::LockGuard guard(lock_);
+  SpinGuard guard(lock_);
   char* at = static_cast<char*>(record);
   auto it = std::upper_bound(chunks_.begin(), chunks_.end(), at,
                              [](const char* p, const Chunk& c) { return p < c.base; });

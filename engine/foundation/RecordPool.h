@@ -8,11 +8,11 @@
 
 #include "foundation/InternalHeader.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
-
-#include "platform/Platform.h"
 
 class RecordPool {
  public:
@@ -39,7 +39,22 @@ class RecordPool {
 
   void* TakeSlot(Chunk& chunk);
 
-  vplat::Lock lock_;
+  // Held for a few instructions, and contended only when a worker thread makes channels at the
+  // same moment as the main loop: a flag costs far less than a system lock on every record.
+  class SpinGuard {
+   public:
+    explicit SpinGuard(std::atomic_flag& flag) : flag_(flag) {
+      while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~SpinGuard() { flag_.clear(std::memory_order_release); }
+    SpinGuard(const SpinGuard&) = delete;
+    SpinGuard& operator=(const SpinGuard&) = delete;
+
+   private:
+    std::atomic_flag& flag_;
+  };
+
+  std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
   size_t recordSize_;
   size_t slotSize_;
   size_t slotsPerChunk_;

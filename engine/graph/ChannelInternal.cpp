@@ -164,11 +164,23 @@ bool ChannelInternal::CheckChannelRequest(Vlt_Channel* requester, int targetInde
 }
 
 void ChannelInternal::SetChannelIDIndexNr(Vlt_Channel* channel, int indexNr) {
-  if (channel != nullptr) channel->indexNr_ = indexNr;
+  if (channel == nullptr) return;
+  if (indexNr != channel->indexNr_) NoteMembershipChange(channel);
+  channel->indexNr_ = indexNr;
 }
 
 void ChannelInternal::SetChannelGroup(Vlt_Channel* channel, Vlt_ChannelGroup* group) {
-  if (channel != nullptr) channel->group_ = group;
+  if (channel == nullptr) return;
+  if (group != channel->group_) NoteMembershipChange(channel);
+  channel->group_ = group;
+}
+
+void ChannelInternal::NoteMembershipChange(Vlt_Channel* channel) {
+  // A group finds its channels by their own record; one that still holds this channel in the
+  // recorded slot must look at its slots again.
+  Vlt_ChannelGroup* group = channel->group_;
+  if (group != nullptr && group->channels_.GetItem(channel->indexNr_) == channel)
+    group->NoteStraySlot();
 }
 
 bool ChannelInternal::GetIfExternalChild(Vlt_Channel* channel, int index) {

@@ -6,6 +6,7 @@
 #include "Vlt_Channel.h"
 
 #include <cstring>
+#include <new>
 
 #include "ChannelDependency.h"
 #include "ChannelInternal.h"
@@ -16,8 +17,10 @@
 #include "VltText.h"
 #include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
+#include "foundation/RecordPool.h"
 #include "graph/ChannelPoolInfo.h"
 #include "graph/GraphReport.h"
+#include "graph/PassState.h"
 #include "groups/ChannelBlockReader.h"
 #include "groups/ChannelBlockWriter.h"
 #include "platform/Platform.h"
@@ -43,7 +46,30 @@ uint32_t NextStartStamp() {
   return state;
 }
 
+// Every channel's type cache is one record of the same size, made by the first GetChannelType
+// (for a loaded group, while its links are made): packed records instead of one heap allocation
+// for each channel.
+RecordPool& TypeCachePool() {
+  // Made on first use and never destroyed: channels may be deleted while the process shuts down.
+  static auto* pool = new RecordPool(sizeof(ChannelType), alignof(ChannelType));
+  return *pool;
+}
+
+// Links read from a file wait as pending records, one for each stored link.
+RecordPool& PendingLinkPool() {
+  static auto* pool = new RecordPool(sizeof(PendingLink), alignof(PendingLink));
+  return *pool;
+}
+
 }  // namespace
+
+std::atomic<int> vgraph::trackingEngines{0};
+
+void* PendingLink::operator new(size_t size) { return PendingLinkPool().Allocate(size); }
+
+void PendingLink::operator delete(void* record, size_t size) {
+  PendingLinkPool().Free(record, size);
+}
 
 Vlt_Channel::Vlt_Channel()
     : typeCache_(nullptr),
@@ -94,7 +120,10 @@ Vlt_Channel::~Vlt_Channel() {
     delete poolNames_;
   }
   delete poolInfo_;
-  delete typeCache_;
+  if (typeCache_ != nullptr) {
+    typeCache_->~ChannelType();
+    TypeCachePool().Free(typeCache_, sizeof(ChannelType));
+  }
   delete[] name_;
 }
 
@@ -112,7 +141,8 @@ ChannelType Vlt_Channel::GetChannelType() {
       none.baseGuid = VLT_NULL_GUID;
       return none;
     }
-    typeCache_ = new ChannelType(engine->GetExt()->GetDLLType(dllInstance));
+    const ChannelType record = engine->GetExt()->GetDLLType(dllInstance);
+    typeCache_ = new (TypeCachePool().Allocate(sizeof(ChannelType))) ChannelType(record);
   }
   return *typeCache_;
 }
@@ -213,8 +243,11 @@ void Vlt_Channel::CheckPublicChannelInstanceRemoval(Vlt_Channel* channel, int po
 
 void Vlt_Channel::SetChannelName(const char* name) {
   if (name == nullptr) return;
-  char* copy = new char[kMaxNameChars + 1];
-  vlt::CopyText(copy, kMaxNameChars + 1, name);
+  // Sized to the name: a group of many channels would otherwise hold 501 bytes for each.
+  size_t length = 0;
+  while (length < kMaxNameChars && name[length] != '\0') ++length;
+  char* copy = new char[length + 1];
+  vlt::CopyText(copy, length + 1, name);
   delete[] name_;
   name_ = copy;
 }
@@ -266,7 +299,18 @@ void Vlt_Channel::SetChildCreateType(ChildCreation creation, int index) {
 }
 
 Vlt_Channel* Vlt_Channel::GetChild(int index) {
-  // Hot path: one list lookup, the tracking flag and one switch.
+  // Hot path: called for every child on every pass. While no engine tracks calling times it is
+  // one list lookup and one test of the interface type; everything else is out of line.
+  if (vgraph::trackingEngines.load(std::memory_order_relaxed) != 0) return GetChildTracked(index);
+  ChildInfo* info = static_cast<ChildInfo*>(children_.GetItem(index));
+  if (info == nullptr) return nullptr;
+  Vlt_Channel* child = info->channel;
+  if (child == nullptr) return nullptr;
+  if (static_cast<uint32_t>(child->interfaceType_) <= VCO_PUBLIC) return child;
+  return ResolveChild(child, index);
+}
+
+Vlt_Channel* Vlt_Channel::GetChildTracked(int index) {
   EngineInterfaceExt* ext = engine != nullptr ? engine->GetExt() : nullptr;
   const bool track = ext != nullptr && ext->trackChannelCalling_;
   if (track) channelInternal->UpdateCallingTime(this);
@@ -302,8 +346,8 @@ bool Vlt_Channel::CheckRenderCount() {
     treeRecalculateCount_ = 0;
     return true;
   }
-  const int count = group_ != nullptr ? group_->GetTreeCalculateCount()
-                                      : (engine != nullptr ? engine->GetTreeCalculateCount() : 0);
+  const int count =
+      group_ != nullptr ? group_->GetTreeCalculateCount() : vgraph::EngineTreeCount(engine);
   if (count != lastTreeCount_) {
     lastTreeCount_ = count;
     treeRecalculateCount_ = 0;

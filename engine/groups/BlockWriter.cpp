@@ -7,15 +7,12 @@
 
 namespace vgroups {
 
-void SaverSink::Put(const void* data, size_t size) {
-  if (size == 0) return;
-  if (used_ + size > sizeof(bytes_)) {
-    Flush();
-    // Larger than the whole buffer: straight through.
-    if (size > sizeof(bytes_)) {
-      if (saver_ != nullptr) saver_->SaveDataToFile(data, static_cast<uint32_t>(size));
-      return;
-    }
+void SaverSink::PutPastEnd(const void* data, size_t size) {
+  Flush();
+  // Larger than the whole buffer: straight through.
+  if (size > sizeof(bytes_)) {
+    if (saver_ != nullptr) saver_->SaveDataToFile(data, static_cast<uint32_t>(size));
+    return;
   }
   std::memcpy(bytes_ + used_, data, size);
   used_ += size;

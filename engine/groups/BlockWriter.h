@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "VltBlocks.h"
 
@@ -21,11 +22,21 @@ class SaverSink {
   SaverSink(const SaverSink&) = delete;
   SaverSink& operator=(const SaverSink&) = delete;
 
-  void Put(const void* data, size_t size);
+  // Inline while the bytes fit: a group file is written a few bytes at a time.
+  void Put(const void* data, size_t size) {
+    if (used_ + size <= sizeof(bytes_)) {
+      std::memcpy(bytes_ + used_, data, size);
+      used_ += size;
+      return;
+    }
+    PutPastEnd(data, size);
+  }
   // Hands everything gathered so far to the saver.
   void Flush();
 
  private:
+  void PutPastEnd(const void* data, size_t size);
+
   VltFileSaver* saver_;
   size_t used_;
   uint8_t bytes_[1024];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ChannelInternal.h"
 #include "DllInterface.h"
@@ -15,6 +16,8 @@
 #include "VltGuid.h"
 #include "VltText.h"
 #include "Vlt_Channel.h"
+#include "foundation/RecordPool.h"
+#include "graph/PassState.h"
 #include "groups/GroupFileReader.h"
 #include "groups/GroupFileWriter.h"
 #include "groups/GroupProtection.h"
@@ -44,7 +47,20 @@ GUID NewGroupGuid() {
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+// A group load makes one request for every stored link: packed records instead of one heap
+// allocation each. Made on first use and never destroyed, like the other record pools.
+RecordPool& RequestPool() {
+  static auto* pool = new RecordPool(sizeof(ChannelRequestInfo), alignof(ChannelRequestInfo));
+  return *pool;
+}
+
 }  // namespace
+
+void* ChannelRequestInfo::operator new(size_t size) { return RequestPool().Allocate(size); }
+
+void ChannelRequestInfo::operator delete(void* record, size_t size) {
+  RequestPool().Free(record, size);
+}
 
 Vlt_ChannelGroup::Vlt_ChannelGroup() { Construct(globalEngine); }
 
@@ -54,7 +70,7 @@ Vlt_ChannelGroup::Vlt_ChannelGroup(EngineInterface* engine) {
 
 void Vlt_ChannelGroup::Construct(EngineInterface* engine) {
   readOnly_ = false;
-  reserved_ = 0;
+  slotState_ = 0;
   groupIndex_ = -1;
   startChannel_ = 0;
   poolNr_ = -1;
@@ -80,12 +96,20 @@ Vlt_ChannelGroup::~Vlt_ChannelGroup() {
 }
 
 void Vlt_ChannelGroup::Release() {
-  for (int i = 0; i < channels_.GetItemCount(); ++i) RemoveChannel(i);
-  parameterChannel_->SetChannel(nullptr);
-  startChannel_ = 0;
+  // Every request goes at the end anyway; gone first, no removal has to search them.
   for (int i = 0; i < requests_.GetItemCount(); ++i)
     delete static_cast<ChannelRequestInfo*>(requests_.GetItem(i));
   requests_.ReleaseItems();
+  // Telling every channel about every removal costs the square of the group's size. One sweep
+  // leaves each channel, when its turn comes, with the links that those notices would have left.
+  const bool wasReleasing = releasing_;
+  if (!releasing_) ClearLinksToEarlierSlots();
+  releasing_ = true;
+  for (int i = 0; i < channels_.GetItemCount(); ++i) RemoveChannel(i);
+  releasing_ = wasReleasing;
+  slotState_ = 0;
+  parameterChannel_->SetChannel(nullptr);
+  startChannel_ = 0;
   for (int i = 0; i < parameterInfos_.GetItemCount(); ++i)
     delete static_cast<ParameterInterfaceInfo*>(parameterInfos_.GetItem(i));
   parameterInfos_.ReleaseItems();
@@ -188,11 +212,52 @@ void Vlt_ChannelGroup::CheckRequestListForIndex(int index) {
   }
 }
 
+int Vlt_ChannelGroup::FindChannel(Vlt_Channel* channel) {
+  if ((slotState_ & kMayHoldStrays) == 0) {
+    // Every channel in a slot names this group and that slot.
+    const int index = channel->GetChannelIDIndexNr();
+    return channel->GetChannelGroup() == this && channels_.GetItem(index) == channel ? index : -1;
+  }
+  int found = -1;
+  bool agree = true;
+  for (int i = 0; i < channels_.GetItemCount(); ++i) {
+    Vlt_Channel* held = GetChannel(i);
+    if (held == channel && found == -1) found = i;
+    if (held != nullptr && (held->GetChannelGroup() != this || held->GetChannelIDIndexNr() != i))
+      agree = false;
+  }
+  if (agree) slotState_ &= ~kMayHoldStrays;
+  return found;
+}
+
+void Vlt_ChannelGroup::ClearLinksToEarlierSlots() {
+  const int slots = channels_.GetItemCount();
+  std::vector<bool> held(static_cast<size_t>(slots));
+  for (int i = 0; i < slots; ++i) held[static_cast<size_t>(i)] = GetChannel(i) != nullptr;
+  for (int k = 0; k < slots; ++k) {
+    Vlt_Channel* channel = GetChannel(k);
+    if (channel == nullptr) continue;
+    for (int e = 0; e < channel->GetChildCount(); ++e) {
+      ChildInfo* entry = channel->GetChildInfo(e);
+      if (entry == nullptr || entry->channel == nullptr) continue;
+      const int j = entry->channel->GetChannelIDIndexNr();
+      if (j >= 0 && j < k && held[static_cast<size_t>(j)]) entry->channel = nullptr;
+    }
+  }
+}
+
 int Vlt_ChannelGroup::AddChannel(Vlt_Channel* channel) {
   if (channel == nullptr) return -1;
-  for (int i = 0; i < channels_.GetItemCount(); ++i)
-    if (channels_.GetItem(i) == channel) return i;
-  const int index = channels_.AddItemOrNULL(channel);
+  const int present = FindChannel(channel);
+  if (present != -1) return present;
+  // The first empty slot, or a new one at the end.
+  int index = static_cast<int>(slotState_ & kFirstFreeMask);
+  while (index < channels_.GetItemCount() && channels_.GetItem(index) != nullptr) ++index;
+  if (index < channels_.GetItemCount())
+    channels_.SetItem(channel, index);
+  else
+    index = channels_.AddItem(channel);
+  if (index != -1) slotState_ = (slotState_ & kMayHoldStrays) | static_cast<uint32_t>(index + 1);
   channelInternal->SetChannelIDIndexNr(channel, index);
   channelInternal->SetChannelGroup(channel, this);
   return index;
@@ -200,9 +265,8 @@ int Vlt_ChannelGroup::AddChannel(Vlt_Channel* channel) {
 
 bool Vlt_ChannelGroup::RemoveChannel(Vlt_Channel* channel) {
   if (channel == nullptr) return false;
-  for (int i = 0; i < channels_.GetItemCount(); ++i)
-    if (channels_.GetItem(i) == channel) return RemoveChannel(i);
-  return false;
+  const int index = FindChannel(channel);
+  return index != -1 && RemoveChannel(index);
 }
 
 bool Vlt_ChannelGroup::RemoveChannel(int index) {
@@ -229,7 +293,7 @@ bool Vlt_ChannelGroup::RemoveChannel(int index) {
       delete request;
     }
   }
-  channels_.SetItem(nullptr, index);
+  SetChannel(nullptr, index);
   delete channel;
   return true;
 }
@@ -238,7 +302,7 @@ bool Vlt_ChannelGroup::TransferChannel(int index, Vlt_ChannelGroup* target) {
   Vlt_Channel* channel = GetChannel(index);
   if (channel == nullptr || target == nullptr) return false;
   target->AddChannel(channel);
-  channels_.SetItem(nullptr, index);
+  SetChannel(nullptr, index);
   return true;
 }
 
@@ -258,16 +322,20 @@ Vlt_Channel* Vlt_ChannelGroup::GetChannel(int index) {
 }
 
 void Vlt_ChannelGroup::SetChannel(Vlt_Channel* channel, int index) {
+  if (index < 0) return;
   channels_.SetItem(channel, index);
+  if (channel == nullptr) {
+    if (static_cast<uint32_t>(index) < (slotState_ & kFirstFreeMask))
+      slotState_ = (slotState_ & kMayHoldStrays) | static_cast<uint32_t>(index);
+  } else if (channel->GetChannelGroup() != this || channel->GetChannelIDIndexNr() != index) {
+    NoteStraySlot();
+  }
 }
 
 const char* Vlt_ChannelGroup::GetChannelGroupFileName() { return OrEmpty(fileName_.GetString()); }
 
 bool Vlt_ChannelGroup::GetIfChannelInGroup(Vlt_Channel* channel) {
-  if (channel == nullptr) return false;
-  for (int i = 0; i < channels_.GetItemCount(); ++i)
-    if (channels_.GetItem(i) == channel) return true;
-  return false;
+  return channel != nullptr && FindChannel(channel) != -1;
 }
 
 Vlt_Channel* Vlt_ChannelGroup::GetPublicChannel(PublicCallInfo* info) {
@@ -448,7 +516,7 @@ bool Vlt_ChannelGroup::DeCrypt(VltFileLoader* loader) {
 }
 
 int Vlt_ChannelGroup::GetTreeCalculateCount() {
-  return (engine_ != nullptr ? engine_->GetTreeCalculateCount() : 0) + localTreeCount_;
+  return vgraph::EngineTreeCount(engine_) + localTreeCount_;
 }
 
 void Vlt_ChannelGroup::IncreaseTreeCount() {

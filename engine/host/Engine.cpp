@@ -645,6 +645,10 @@ void Engine::ReleaseResources() {
   poolLinkRequests_.ReleaseItems();
 
   // No plug-in object may outlive this: modules go last, the last loaded first.
+  {
+    vplat::LockGuard guard(*engineLock_);
+    exports_.clear();
+  }
   for (int i = dllHandles_.GetItemCount() - 1; i >= 0; --i)
     vplat::freeModule(dllHandles_.GetItem(i));
   dllHandles_.ReleaseItems();

@@ -6,6 +6,7 @@
 #include "foundation/InternalHeader.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "ChannelType.h"
 #include "Vlt_List.h"
@@ -107,6 +108,9 @@ class Engine {
   DllInterface* GetDLLInstance(const char* fileName);
   ChannelType GetDLLType(const char* fileName);
   static ChannelType GetDLLType(VltInstance module);
+  // The type record of a module this engine keeps loaded, through the module's GetType found once;
+  // any other module is asked as GetDLLType does.
+  ChannelType GetKeptDLLType(VltInstance module);
 
   // Host settings.
   void SetInstallDir(const char* folder);
@@ -162,6 +166,17 @@ class Engine {
   WindowMessageInfo windowMessage_;
   int startGroup_;
   Vlt_List poolLinkRequests_;  // of Vlt_Channel, not owned
+
+  // Entry points of the modules in dllHandles_, each looked up once: every channel a group load
+  // makes would otherwise search the module's symbol table twice.
+  struct ModuleExports {
+    VltInstance module;
+    void* initDll;
+    void* getType;
+  };
+  // The record for a kept module, made on first use; none for a module this engine did not load.
+  const ModuleExports* ExportsOf(VltInstance module);
+  std::vector<ModuleExports> exports_;  // guarded by engineLock_
 
   // The process-wide lock held around a plug-in's InitDLL; lives while any Engine lives.
   static vplat::Lock* engineLock_;

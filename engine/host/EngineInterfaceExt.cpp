@@ -12,6 +12,7 @@
 #include "Vco_TranslatorChannel.h"
 #include "VltFileLoader.h"
 #include "VltText.h"
+#include "graph/PassState.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -34,6 +35,7 @@ EngineInterfaceExt::EngineInterfaceExt()
 // The pool manager is this object's: it lives as long as the engine and goes with it, after the
 // engine's groups (and so every pool member) were released.
 EngineInterfaceExt::~EngineInterfaceExt() {
+  SetIfTrackChannelCalling(false);
   delete projectFileLoader_;
   delete channelPoolManagement_;
 }
@@ -136,7 +138,8 @@ ChannelType EngineInterfaceExt::GetDLLType(const char* fileName) {
 }
 
 ChannelType EngineInterfaceExt::GetDLLType(VltInstance module) {
-  return Engine::GetDLLType(module);
+  Engine* engine = EngineOf(engineInterface_);
+  return engine != nullptr ? engine->GetKeptDLLType(module) : Engine::GetDLLType(module);
 }
 
 void EngineInterfaceExt::SetWindowHandle(VltWindow window) {
@@ -162,7 +165,11 @@ void EngineInterfaceExt::KillTread(Vlt_Tread* thread) {
   if (Engine* engine = EngineOf(engineInterface_)) engine->KillTread(thread);
 }
 
-void EngineInterfaceExt::SetIfTrackChannelCalling(bool track) { trackChannelCalling_ = track; }
+void EngineInterfaceExt::SetIfTrackChannelCalling(bool track) {
+  // Fetches skip the tracking test while no engine tracks.
+  if (track != trackChannelCalling_) vgraph::trackingEngines += track ? 1 : -1;
+  trackChannelCalling_ = track;
+}
 
 void EngineInterfaceExt::SetGraphRunning(bool running) { graphRunning_ = running; }
 

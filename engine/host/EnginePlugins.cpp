@@ -69,18 +69,50 @@ VltInstance Engine::LoadModule(const char* fileName) {
   return module;
 }
 
-Vlt_Channel* Engine::Instantiate(VltInstance module) {
-  auto initDll = reinterpret_cast<InitDLLFn>(vplat::findExport(module, "InitDLL"));
-  if (initDll == nullptr) {
-    engineInterface_->showErrorMessage_(
-        "Engine::GetDLLInstance: Couldn't find external function InitDLL() in dll:");
-    return nullptr;
+const Engine::ModuleExports* Engine::ExportsOf(VltInstance module) {
+  if (module == nullptr) return nullptr;
+  for (const ModuleExports& known : exports_)
+    if (known.module == module) return &known;
+  bool kept = false;
+  for (int i = 0; i < dllHandles_.GetItemCount() && !kept; ++i)
+    kept = dllHandles_.GetItem(i) == module;
+  if (!kept) return nullptr;
+  exports_.push_back(ModuleExports{module, vplat::findExport(module, "InitDLL"),
+                                   vplat::findExport(module, "GetType")});
+  return &exports_.back();
+}
+
+ChannelType Engine::GetKeptDLLType(VltInstance module) {
+  GetTypeFn getType = nullptr;
+  bool kept = false;
+  {
+    vplat::LockGuard guard(*engineLock_);
+    if (const ModuleExports* exports = ExportsOf(module)) {
+      kept = true;
+      getType = reinterpret_cast<GetTypeFn>(exports->getType);
+    }
   }
+  if (!kept) return GetDLLType(module);
+  ChannelType record;
+  const ChannelType* reported = getType != nullptr ? getType() : nullptr;
+  if (reported != nullptr) std::memcpy(&record, reported, sizeof(ChannelType));
+  return record;
+}
+
+Vlt_Channel* Engine::Instantiate(VltInstance module) {
   Vlt_Channel* channel;
   {
     // Constructors inside InitDLL read the globals; the lock keeps engines in other threads from
     // changing them meanwhile.
     vplat::LockGuard guard(*engineLock_);
+    const ModuleExports* exports = ExportsOf(module);
+    auto initDll = reinterpret_cast<InitDLLFn>(
+        exports != nullptr ? exports->initDll : vplat::findExport(module, "InitDLL"));
+    if (initDll == nullptr) {
+      engineInterface_->showErrorMessage_(
+          "Engine::GetDLLInstance: Couldn't find external function InitDLL() in dll:");
+      return nullptr;
+    }
     globalEngine = engineInterface_;
     globalDllInstance = module;
     channel = initDll();

@@ -129,6 +129,67 @@ TEST_F(ChannelGroupTest, ReleaseEmptiesEverySlotButKeepsTheCountAndIdentity) {
   EXPECT_EQ(Add(&group, "D")->GetChannelIDIndexNr(), 0);
 }
 
+// Writes, as it goes, what is still linked below it.
+class DyingChannel : public TestChannel {
+ public:
+  DyingChannel(const char* name, std::vector<std::string>* log)
+      : TestChannel({{VLT_WILDCARD_GUID, false}}, kTypeA, kTypeA, name), log_(log) {}
+  ~DyingChannel() override {
+    std::string line = GetChannelName();
+    for (int i = 0; i + 1 < GetChildCount(); ++i)
+      line += std::string(" ") +
+              (GetInternalChild(i) != nullptr ? GetInternalChild(i)->GetChannelName() : "-");
+    log_->push_back(line);
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(ChannelGroupTest, ReleaseLeavesEachChannelTheLinksLaterSlotsStillHold) {
+  std::vector<std::string> log;
+  Vlt_ChannelGroup group(engine_);
+  Vlt_ChannelGroup other(engine_);
+  DyingChannel* c[4];
+  for (int i = 0; i < 4; ++i) {
+    c[i] = new DyingChannel(std::string(1, static_cast<char>('A' + i)).c_str(), &log);
+    group.AddChannel(c[i]);
+  }
+  group.RemoveChannel(2);  // an empty slot in between
+  log.clear();
+  TestChannel* stranger = Add(&other, "stranger");  // index 0 in another group
+  c[0]->SetChild(c[1], -1, 0);
+  c[0]->SetChild(c[3], -1, 0);
+  c[1]->SetChild(c[0], -1, 0);
+  c[1]->SetChild(c[3], -1, 0);
+  c[3]->SetChild(c[1], -1, 0);
+  c[3]->SetChild(stranger, -1, 0);  // matched by its index, as a removal notice would
+  c[3]->SetChild(c[0], -1, 0);
+
+  group.Release();
+  EXPECT_EQ(log, (std::vector<std::string>{"A B D", "B - D", "D - - -"}));
+}
+
+TEST_F(ChannelGroupTest, ChannelsStoredInSlotsDirectlyAreStillFound) {
+  Vlt_ChannelGroup group(engine_);
+  TestChannel* a = Add(&group, "A");
+  TestChannel* b = Add(&group, "B");
+  auto* x = new TestChannel({}, kTypeA, kTypeA, "X");
+  group.SetChannel(x, 3);  // stored as it is: X names no group and no slot
+  EXPECT_EQ(group.AddChannel(x), 3);
+  EXPECT_TRUE(group.GetIfChannelInGroup(x));
+  EXPECT_EQ(Add(&group, "C")->GetChannelIDIndexNr(), 2);
+  group.SetChannel(a, 5);  // in two slots: the first one counts
+  EXPECT_EQ(group.AddChannel(a), 0);
+  group.SetChannel(nullptr, 5);
+  channelInternal->SetChannelIDIndexNr(b, 9);  // the record no longer names its slot
+  EXPECT_EQ(group.AddChannel(b), 1);
+  EXPECT_TRUE(group.RemoveChannel(x));
+  EXPECT_EQ(Slots(&group), (std::vector<std::string>{"A", "B", "C", "-", "-", "-"}));
+  channelInternal->SetChannelIDIndexNr(b, 1);
+  EXPECT_EQ(Add(&group, "D")->GetChannelIDIndexNr(), 3);
+}
+
 TEST_F(ChannelGroupTest, TheStartChannelRunsOncePerCall) {
   Vlt_ChannelGroup group(engine_);
   TestChannel* first = Add(&group, "first");
