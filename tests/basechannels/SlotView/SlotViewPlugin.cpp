@@ -6,7 +6,10 @@
 
 #include "Vlt_Channel.h"
 
-namespace {
+// The views have external linkage on purpose: in an anonymous namespace an optimising compiler
+// knows that no object of these abstract classes can exist in this library, and binds their
+// calls to the pure virtual stub instead of the channel's own slot.
+namespace slotview {
 
 struct Matrix16 {
   float m[16];
@@ -99,6 +102,12 @@ class InterpolateSetView : public Vlt_Channel {
   virtual void Slot45() = 0;
   virtual uint32_t GetHighestFrameOfQueternion(int bone) = 0;  // 46
 };
+
+}  // namespace slotview
+
+using namespace slotview;
+
+namespace {
 
 EnvelopeView* Envelope(Vlt_Channel* c) { return static_cast<EnvelopeView*>(c); }
 InterpolateSetView* Set(Vlt_Channel* c) { return static_cast<InterpolateSetView*>(c); }
