@@ -25,8 +25,12 @@ Vlt_Tread::Vlt_Tread(EngineInterface* engine)
 
 // A run still attached here is either finished (it can go) or still working. A working run is
 // never deleted under its thread: it is detached, so that its polls answer "stop" instead of
-// reading this handle after it is gone, and left to its thread.
+// reading this handle after it is gone, and left to its owner, who deletes it once it is ready.
+// Which of the two it is gets read before anything asks it to stop; read afterwards, a run that
+// ends only because its handle goes would race its owner for who deletes it.
 Vlt_Tread::~Vlt_Tread() {
+  Vlt_RunTread* attached = run_.load();
+  const bool finished = attached != nullptr && attached->GetIfTreadReady();
   keepRunning_ = false;
   running_ = false;
   Vlt_RunTread* run = run_.exchange(nullptr);
@@ -38,7 +42,7 @@ Vlt_Tread::~Vlt_Tread() {
     run->ForceTreadClose();
   }
   run->SetTreadClass(nullptr);
-  if (run->GetIfTreadReady()) delete run;
+  if (finished) delete run;
 }
 
 bool Vlt_Tread::StartTread(Vlt_RunTread* run) {
