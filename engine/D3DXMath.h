@@ -214,6 +214,20 @@ struct D3DXSlerpArc {
   float sign;
 };
 
+// acos(x) for x in [0, 1] by the polynomial of Abramowitz and Stegun (4.4.46), within 2e-8
+// there: the blender measures an arc for every bone it blends, where the library's inverse
+// cosine and sine would cost more than the rest of the blend.
+inline float D3DXArcCosineOfUnit(float x) {
+  const float p =
+      1.5707963050f +
+      x * (-0.2145988016f +
+           x * (0.0889789874f +
+                x * (-0.0501743046f +
+                     x * (0.0308918810f +
+                          x * (-0.0170881256f + x * (0.0066700901f + x * -0.0012624911f))))));
+  return std::sqrt(1.0f - x) * p;
+}
+
 inline D3DXSlerpArc D3DXQuaternionArc(const D3DXQUATERNION* a, const D3DXQUATERNION* b) {
   float cosine = D3DXQuaternionDot(a, b);
   float sign = 1.0f;
@@ -222,8 +236,9 @@ inline D3DXSlerpArc D3DXQuaternionArc(const D3DXQUATERNION* a, const D3DXQUATERN
     sign = -1.0f;
   }
   if (!(cosine < 0.9999f)) return D3DXSlerpArc{0.0f, 0.0f, sign};
-  const double angle = std::acos(static_cast<double>(cosine));
-  return D3DXSlerpArc{static_cast<float>(angle), static_cast<float>(1.0 / std::sin(angle)), sign};
+  // The sine of the angle from its cosine; (1 - c)(1 + c) keeps its precision near c = 1.
+  const float sine = std::sqrt((1.0f - cosine) * (1.0f + cosine));
+  return D3DXSlerpArc{D3DXArcCosineOfUnit(cosine), 1.0f / sine, sign};
 }
 
 // sin(x) for x in [0, pi/2], by its series to x^11: within 6e-8 there.
@@ -295,8 +310,10 @@ inline D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3*
 // gives m back. A mirroring matrix (negative determinant) gets a negative scale on every axis
 // and a proper rotation. D3DX_MATH_INVALIDCALL when an axis has no length; the outputs are
 // then scale and translation, with the identity rotation.
-inline int32_t D3DXMatrixDecompose(D3DXVECTOR3* outScale, D3DXQUATERNION* outRotation,
-                                   D3DXVECTOR3* outTranslation, const D3DXMATRIX* m) {
+// The scale and translation that D3DXMatrixDecompose gives, for callers that take the rotation
+// from elsewhere and need not pay for it.
+inline void D3DXMatrixDecomposeScaleTranslation(D3DXVECTOR3* outScale, D3DXVECTOR3* outTranslation,
+                                                const D3DXMATRIX* m) {
   const float(&a)[4][4] = m->m;
   *outTranslation = D3DXVECTOR3{a[3][0], a[3][1], a[3][2]};
   float s[3];
@@ -308,6 +325,13 @@ inline int32_t D3DXMatrixDecompose(D3DXVECTOR3* outScale, D3DXQUATERNION* outRot
   if (det3 < 0.0f)
     for (float& v : s) v = -v;
   *outScale = D3DXVECTOR3{s[0], s[1], s[2]};
+}
+
+inline int32_t D3DXMatrixDecompose(D3DXVECTOR3* outScale, D3DXQUATERNION* outRotation,
+                                   D3DXVECTOR3* outTranslation, const D3DXMATRIX* m) {
+  const float(&a)[4][4] = m->m;
+  D3DXMatrixDecomposeScaleTranslation(outScale, outTranslation, m);
+  const float s[3] = {outScale->x, outScale->y, outScale->z};
   if (s[0] == 0.0f || s[1] == 0.0f || s[2] == 0.0f) {
     *outRotation = D3DXQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
     return D3DX_MATH_INVALIDCALL;
