@@ -21,16 +21,13 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 
 }  // namespace
 
-FileLoaderChannel::FileLoaderChannel()
-    : data_(nullptr), size_(0), position_(0), attributes_(0), blockSize_(0) {}
+FileLoaderChannel::FileLoaderChannel() : attributes_(0), blockSize_(0) {}
 
 FileLoaderChannel::~FileLoaderChannel() = default;
 
 void FileLoaderChannel::Clear() {
   std::vector<uint8_t>().swap(own_);
-  data_ = nullptr;
-  size_ = 0;
-  position_ = 0;
+  stream_ = vcodec::TagStream();
   attributes_ = 0;
 }
 
@@ -43,8 +40,7 @@ bool FileLoaderChannel::LoadFile(const char* fileName) {
   // Sizes and positions are 32-bit, and GetBufferSize answers an int.
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
   own_.swap(bytes);
-  data_ = own_.data();
-  size_ = static_cast<uint32_t>(own_.size());
+  stream_ = vcodec::TagStream(own_.data(), static_cast<uint32_t>(own_.size()));
   uint32_t attributes = 0;
   if (vplat::fileAttributes(fileName, attributes)) attributes_ = attributes;
   return true;
@@ -61,116 +57,60 @@ void FileLoaderChannel::SetBuffer(const void* buffer, uint32_t size, bool copy) 
   if (copy || insideOwn) {
     std::vector<uint8_t> kept(bytes, bytes + size);
     own_.swap(kept);
-    data_ = own_.data();
+    stream_ = vcodec::TagStream(own_.data(), size);
   } else {
     std::vector<uint8_t>().swap(own_);
-    data_ = bytes;
+    stream_ = vcodec::TagStream(bytes, size);
   }
-  size_ = size;
-  position_ = 0;
   attributes_ = 0;
 }
 
-bool FileLoaderChannel::PeekSize(uint32_t& value) const {
-  if (Remaining() < 4) return false;
-  const uint8_t* p = data_ + position_;
-  value = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  return true;
-}
-
-void* FileLoaderChannel::GetTagData() {
-  uint32_t size = 0;
-  if (!PeekSize(size) || size > Remaining() - 4) return nullptr;
-  return const_cast<uint8_t*>(data_ + position_ + 4);
-}
+void* FileLoaderChannel::GetTagData() { return const_cast<uint8_t*>(stream_.GetTagData()); }
 
 bool FileLoaderChannel::CopyTagDataToPointer(void* destination) {
-  uint32_t size = 0;
-  if (!PeekSize(size) || size > Remaining() - 4) return false;
-  if (size > 0) {
-    if (destination == nullptr) return false;
-    std::memcpy(destination, data_ + position_ + 4, size);
-  }
-  position_ += 4 + size;
-  return true;
+  return stream_.CopyTagDataToPointer(destination);
 }
 
 bool FileLoaderChannel::CheckHeader(const char* tag, bool consume) {
-  if (tag == nullptr || Remaining() < 4 || std::memcmp(data_ + position_, tag, 4) != 0)
-    return false;
-  if (consume) position_ += 4;
-  return true;
+  return stream_.CheckHeader(tag, consume);
 }
 
-bool FileLoaderChannel::GotoTag(const char* tag, int) {
-  if (tag == nullptr || Remaining() < 4) return false;
-  // A byte scan: markers carry no size, so the blocks in between cannot be walked.
-  const uint32_t last = size_ - 4;
-  for (uint32_t at = position_; at <= last; ++at) {
-    const void* hit = std::memchr(data_ + at, tag[0], last - at + 1);
-    if (hit == nullptr) return false;
-    at = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - data_);
-    if (std::memcmp(data_ + at, tag, 4) == 0) {
-      position_ = at + 4;
-      return true;
-    }
-  }
-  return false;
-}
+bool FileLoaderChannel::GotoTag(const char* tag, int) { return stream_.GotoTag(tag); }
 
-bool FileLoaderChannel::GetInfoIfTag(const char* tag) { return CheckHeader(tag, true); }
+bool FileLoaderChannel::GetInfoIfTag(const char* tag) { return stream_.CheckHeader(tag, true); }
 
 uint32_t FileLoaderChannel::GetSizeDataBlock(bool advance) {
-  uint32_t size = 0;
-  // A size that points past the end is answered as 0, so no caller allocates or reads for it.
-  if (!PeekSize(size) || size > Remaining() - 4) return 0;
-  if (advance) position_ += 4;
-  return size;
+  return stream_.GetSizeDataBlock(advance);
 }
 
-void FileLoaderChannel::ResetPosition() { position_ = 0; }
+void FileLoaderChannel::ResetPosition() { stream_.Reset(); }
 
-uint8_t* FileLoaderChannel::GetBuffer() {
-  return data_ != nullptr ? const_cast<uint8_t*>(data_ + position_) : nullptr;
-}
+uint8_t* FileLoaderChannel::GetBuffer() { return const_cast<uint8_t*>(stream_.Here()); }
 
-int FileLoaderChannel::GetBufferSize() { return static_cast<int>(size_); }
+int FileLoaderChannel::GetBufferSize() { return static_cast<int>(stream_.Size()); }
 
-void FileLoaderChannel::AddBufferPos(uint32_t count) {
-  position_ = count > Remaining() ? size_ : position_ + count;
-}
+void FileLoaderChannel::AddBufferPos(uint32_t count) { stream_.AddBufferPos(count); }
 
-bool FileLoaderChannel::GetIfEndOfFile() { return position_ >= size_; }
+bool FileLoaderChannel::GetIfEndOfFile() { return stream_.AtEnd(); }
 
-bool FileLoaderChannel::SkipCurrentTag() {
-  // Skips a whole sized block (tag, size, data) at the position.
-  if (Remaining() < 8) return false;
-  position_ += 4;
-  uint32_t size = 0;
-  if (!PeekSize(size) || size > Remaining() - 4) {
-    position_ -= 4;
-    return false;
-  }
-  position_ += 4 + size;
-  return true;
-}
+bool FileLoaderChannel::SkipCurrentTag() { return stream_.SkipCurrentTag(); }
 
 void FileLoaderChannel::SetBufferChar(uint32_t index, uint8_t value) {
-  if (index >= size_) return;
+  const uint32_t size = stream_.Size();
+  if (index >= size) return;
   // The caller's bytes are never written: the first change makes our own copy.
-  if (own_.empty() || data_ != own_.data()) {
-    std::vector<uint8_t> kept(data_, data_ + size_);
+  if (own_.empty() || stream_.Data() != own_.data()) {
+    std::vector<uint8_t> kept(stream_.Data(), stream_.Data() + size);
     own_.swap(kept);
-    data_ = own_.data();
+    stream_ = vcodec::TagStream(own_.data(), size, stream_.Position());
   }
   own_[index] = value;
 }
 
 int FileLoaderChannel::GetCRC() {
   const uLong crc = crc32(0L, Z_NULL, 0);
-  if (size_ == 0) return static_cast<int>(crc);
-  return static_cast<int>(static_cast<uint32_t>(crc32(crc, data_, size_)));
+  if (stream_.Size() == 0) return static_cast<int>(crc);
+  return static_cast<int>(static_cast<uint32_t>(crc32(crc, stream_.Data(), stream_.Size())));
 }
 
 uint32_t FileLoaderChannel::GetAttributes() { return attributes_; }

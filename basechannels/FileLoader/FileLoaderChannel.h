@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Vexilon.h"
+#include "VltTagStream.h"
 
 class FileLoaderChannel : public Vco_FileLoaderChannel {
  public:
@@ -32,15 +33,10 @@ class FileLoaderChannel : public Vco_FileLoaderChannel {
   uint32_t GetAttributes() override;
 
  private:
-  uint32_t Remaining() const { return size_ - position_; }
-  // The 32-bit little-endian value at the position, when four bytes remain.
-  bool PeekSize(uint32_t& value) const;
   void Clear();
 
   std::vector<uint8_t> own_;  // the data when the loader keeps its own copy
-  const uint8_t* data_;       // own_ or the caller's bytes
-  uint32_t size_;
-  uint32_t position_;
+  vcodec::TagStream stream_;  // over own_ or the caller's bytes
   uint32_t attributes_;
   uint32_t blockSize_;
 };

@@ -65,7 +65,7 @@ bool ReadNames(vgroups::BlockReader& in, int32_t count, const char* nameTag, con
 bool ChannelBlockReader::Read(Vlt_Channel* channel, VltFileLoader* loader,
                               Vlt_ChannelGroup* group) {
   if (channel == nullptr || loader == nullptr) return false;
-  vgroups::BlockReader in(loader);
+  vgroups::BlockReader in(loader, vcodec::kInPlace);
 
   delete static_cast<ParameterInfo*>(channel->interfaceData_);
   channel->interfaceData_ = nullptr;
