@@ -65,7 +65,15 @@ struct UnloadLogger {
   channel->SetChildCreateType(position, index);
 }
 
-class VariantChannel : public Vlt_Channel {
+// The file dialog variant derives from the SDK's class, so that the engine is tested against the
+// slot order every dialog plug-in is built with.
+#if defined(VARIANT_FILEDIALOG)
+using VariantBase = Vco_FileDialogChannel;
+#else
+using VariantBase = Vlt_Channel;
+#endif
+
+class VariantChannel : public VariantBase {
  public:
   VariantChannel() {
     SetChannelName(VARIANT_NAME);
@@ -92,25 +100,8 @@ class VariantChannel : public Vlt_Channel {
   virtual void Slot16() {}
   virtual void OnReleaseGroups() { testplugins::AppendLog("notify"); }  // slot 17
 #elif defined(VARIANT_FILEDIALOG)
-  virtual void Slot15() {}
-  virtual void Slot16() {}
-  virtual void Slot17() {}
-  virtual void Slot18() {}
-  virtual void Slot19() {}
-  virtual void Slot20() {}
-  virtual void Slot21() {}
-  virtual void Slot22() {}
-  virtual void Slot23() {}
-  virtual void Slot24() {}
-  virtual void Slot25() {}
-  virtual void Slot26() {}
-  virtual void Slot27() {}
-  virtual void Slot28() {}
-  virtual void Slot29() {}
-  virtual void Slot30() {}
-  virtual void Slot31() {}
-  // Slot 32: the user chooses nothing; the filter and extension go to the log.
-  virtual void ChooseFile(const char* filter, const char* extension, char* path) {
+  // The user chooses nothing; the filter and extension go to the log.
+  void ChooseFile(const char* filter, const char* extension, char* path) override {
     testplugins::AppendLog(std::string("dialog:") + filter + "|" + extension + "|" + path);
   }
 #endif
