@@ -48,4 +48,5 @@ write_basic_package_version_file("${CMAKE_BINARY_DIR}/sdk/VexilonConfigVersion.c
 install(FILES "${CMAKE_BINARY_DIR}/sdk/VexilonConfig.cmake"
   "${CMAKE_BINARY_DIR}/sdk/VexilonConfigVersion.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/VexilonSdkPlugin.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/VexilonModuleRules.cmake"
   DESTINATION lib/cmake/Vexilon)

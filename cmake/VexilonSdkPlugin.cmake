@@ -4,6 +4,8 @@
 # only the entry points marked VEXILON_PLUGIN_EXPORT visible; on Linux every symbol resolved at
 # link time and the engine found one folder up at run time. `cmake --install` puts it into
 # <prefix>/channels, the folder an installation loads its plug-ins from.
+include("${CMAKE_CURRENT_LIST_DIR}/VexilonModuleRules.cmake")
+
 function(vexilon_add_plugin target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_NAME" "SOURCES;LINK_LIBRARIES")
   if(NOT arg_OUTPUT_NAME)
@@ -16,18 +18,10 @@ function(vexilon_add_plugin target)
   target_link_libraries(${target} PRIVATE Vexilon::Vexilon ${arg_LINK_LIBRARIES})
   target_compile_features(${target} PRIVATE cxx_std_17)
   set_target_properties(${target} PROPERTIES
-    PREFIX ""
     OUTPUT_NAME "${arg_OUTPUT_NAME}"
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_link_options(${target} PRIVATE "LINKER:-z,defs")
-  endif()
-  if(NOT WIN32)
-    set_target_properties(${target} PROPERTIES
-      BUILD_RPATH "$ORIGIN/..:$ORIGIN/../3rd:$ORIGIN"
-      INSTALL_RPATH "$ORIGIN/..:$ORIGIN/../3rd:$ORIGIN")
-  endif()
+  vexilon_module_rules(${target})
   if(MINGW)
     # No runtime DLL has to be shipped beside the plug-in.
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
