@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "ChildCreation.h"
-
 namespace {
 
 // Under the address sanitizer every record keeps an allocation of its own, so that an overrun or
@@ -36,21 +34,14 @@ int LowestClearBit(uint64_t word) {
 #endif
 }
 
-// Made on first use and never destroyed: records may be deleted while the process shuts down.
-RecordPool& ChildInfoPool() {
-  static auto* pool = new RecordPool(sizeof(ChildInfo), alignof(ChildInfo));
-  return *pool;
-}
-
-RecordPool& ChildCreationPool() {
-  static auto* pool = new RecordPool(sizeof(ChildCreation), alignof(ChildCreation));
-  return *pool;
-}
-
 }  // namespace
 
 RecordPool::RecordPool(size_t recordSize, size_t alignment)
-    : recordSize_(recordSize), slotSize_(0), slotsPerChunk_(0), firstFreeChunk_(0) {
+    : recordSize_(recordSize),
+      slotSize_(0),
+      slotsPerChunk_(0),
+      firstFreeChunk_(0),
+      lastFreedChunk_(0) {
   if (alignment == 0) alignment = 1;
   slotSize_ = (recordSize + alignment - 1) / alignment * alignment;
   if (slotSize_ == 0) slotSize_ = alignment;
@@ -98,28 +89,27 @@ void RecordPool::Free(void* record, size_t size) {
   }
   SpinGuard guard(lock_);
   char* at = static_cast<char*>(record);
-  auto it = std::upper_bound(chunks_.begin(), chunks_.end(), at,
-                             [](const char* p, const Chunk& c) { return p < c.base; });
-  // A record of the right size that no chunk holds was made with the global new (by a module
-  // built before records had their own): it goes back the same way.
-  if (it == chunks_.begin() || at >= (it - 1)->base + slotsPerChunk_ * slotSize_) {
-    ::operator delete(record);
-    return;
+  const size_t chunkBytes = slotsPerChunk_ * slotSize_;
+  // Records are mostly given back in the order they were made: the chunk of the last one is
+  // tried before the search.
+  size_t index = lastFreedChunk_;
+  if (index >= chunks_.size() || at < chunks_[index].base ||
+      at >= chunks_[index].base + chunkBytes) {
+    auto it = std::upper_bound(chunks_.begin(), chunks_.end(), at,
+                               [](const char* p, const Chunk& c) { return p < c.base; });
+    // A record of the right size that no chunk holds was made with the global new (by a module
+    // built before records had their own): it goes back the same way.
+    if (it == chunks_.begin() || at >= (it - 1)->base + chunkBytes) {
+      ::operator delete(record);
+      return;
+    }
+    index = static_cast<size_t>(it - 1 - chunks_.begin());
+    lastFreedChunk_ = index;
   }
-  Chunk& chunk = *(it - 1);
+  Chunk& chunk = chunks_[index];
   const size_t slot = static_cast<size_t>(at - chunk.base) / slotSize_;
   chunk.used[slot / 64] &= ~(uint64_t{1} << (slot % 64));
   ++chunk.freeSlots;
   chunk.firstFreeWord = std::min(chunk.firstFreeWord, slot / 64);
-  firstFreeChunk_ = std::min(firstFreeChunk_, static_cast<size_t>(it - 1 - chunks_.begin()));
-}
-
-void* ChildInfo::operator new(size_t size) { return ChildInfoPool().Allocate(size); }
-
-void ChildInfo::operator delete(void* record, size_t size) { ChildInfoPool().Free(record, size); }
-
-void* ChildCreation::operator new(size_t size) { return ChildCreationPool().Allocate(size); }
-
-void ChildCreation::operator delete(void* record, size_t size) {
-  ChildCreationPool().Free(record, size);
+  firstFreeChunk_ = std::min(firstFreeChunk_, index);
 }

@@ -62,4 +62,5 @@ class RecordPool {
   // a group was released lie in the order they are made again, not in the order of release.
   std::vector<Chunk> chunks_;
   size_t firstFreeChunk_;  // no free slot in the chunks before it
+  size_t lastFreedChunk_;  // the chunk of the last record given back
 };

@@ -61,9 +61,30 @@ RecordPool& PendingLinkPool() {
   return *pool;
 }
 
+// A channel's child list entries and link positions.
+RecordPool& ChildInfoPool() {
+  static auto* pool = new RecordPool(sizeof(ChildInfo), alignof(ChildInfo));
+  return *pool;
+}
+
+RecordPool& ChildCreationPool() {
+  static auto* pool = new RecordPool(sizeof(ChildCreation), alignof(ChildCreation));
+  return *pool;
+}
+
 }  // namespace
 
 std::atomic<int> vgraph::trackingEngines{0};
+
+void* ChildInfo::operator new(size_t size) { return ChildInfoPool().Allocate(size); }
+
+void ChildInfo::operator delete(void* record, size_t size) { ChildInfoPool().Free(record, size); }
+
+void* ChildCreation::operator new(size_t size) { return ChildCreationPool().Allocate(size); }
+
+void ChildCreation::operator delete(void* record, size_t size) {
+  ChildCreationPool().Free(record, size);
+}
 
 void* PendingLink::operator new(size_t size) { return PendingLinkPool().Allocate(size); }
 
