@@ -22,6 +22,7 @@
 #include "ShowDebug.h"
 #include "ShowDebugMessage.h"
 #include "SmartChannel.h"
+#include "Vco_AdvancedMotionData.h"
 #include "Vco_BackgroundLoaderChannel.h"
 #include "Vco_DX8_MatrixInterpolateSet.h"
 #include "Vco_DX8_ObjectDataChannel.h"

@@ -293,6 +293,11 @@ VPLAT_API bool openFileSize(FileHandle file, uint64_t& size);
 // Reads exactly size bytes at offset; false when fewer could be read.
 VPLAT_API bool readFileAt(FileHandle file, uint64_t offset, void* buffer, size_t size);
 
+// The file's last-write time in the Windows file-time form on every platform (100-nanosecond
+// intervals since 1601-01-01 UTC), so that stored times compare the same everywhere; false when
+// it cannot be told.
+VPLAT_API bool openFileLastWriteTime(FileHandle file, uint64_t& time);
+
 VPLAT_API void closeFile(FileHandle file);
 
 // ------------------------------------------------------------------ writing files and folders

@@ -41,6 +41,18 @@ bool openFileSize(FileHandle file, uint64_t& size) {
   return true;
 }
 
+bool openFileLastWriteTime(FileHandle file, uint64_t& time) {
+  struct stat st;
+  if (file == nullptr || ::fstat(Fd(file), &st) != 0) return false;
+  // Seconds from 1601 to 1970, the offset between the two epochs.
+  constexpr int64_t kEpochOffset = 11644473600LL;
+  const int64_t seconds = static_cast<int64_t>(st.st_mtim.tv_sec) + kEpochOffset;
+  if (seconds < 0) return false;
+  time =
+      static_cast<uint64_t>(seconds) * 10000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100u;
+  return true;
+}
+
 bool readFileAt(FileHandle file, uint64_t offset, void* buffer, size_t size) {
   if (file == nullptr) return false;
   char* p = static_cast<char*>(buffer);

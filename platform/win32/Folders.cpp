@@ -23,6 +23,14 @@ bool openFileSize(FileHandle file, uint64_t& size) {
   return true;
 }
 
+bool openFileLastWriteTime(FileHandle file, uint64_t& time) {
+  FILETIME written;
+  if (file == nullptr || !::GetFileTime(static_cast<HANDLE>(file), nullptr, nullptr, &written))
+    return false;
+  time = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  return true;
+}
+
 bool readFileAt(FileHandle file, uint64_t offset, void* buffer, size_t size) {
   if (file == nullptr) return false;
   char* p = static_cast<char*>(buffer);
