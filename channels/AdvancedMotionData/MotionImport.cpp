@@ -9,8 +9,8 @@
 #include "Vco_XFileImportChannel.h"
 #include "VltFileLoader.h"
 #include "VltFileSaver.h"
-#include "Vlt_ChannelGroup.h"
 #include "VltText.h"
+#include "Vlt_ChannelGroup.h"
 #include "Vlt_String.h"
 #include "platform/Platform.h"
 

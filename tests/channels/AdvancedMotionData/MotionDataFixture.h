@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/MessageRecorder.h"
 #include "Vco_AdvancedMotionData.h"
 #include "XFileImport/CharacterChannels.h"
+#include "support/MessageRecorder.h"
 
 namespace motiontest {
 
