@@ -103,6 +103,8 @@ OUTSIDE_SLOT_CALL float FrameTime(Vlt_Channel* tick) {
 float WrapFrame(const MatrixInterpolateSetData& d, float frame) {
   const float span = d.endFrame - d.startFrame;
   if (!(span > 0.0f)) return frame;
+  // Most frames asked for already lie in the range: no division for them.
+  if (frame >= d.startFrame && frame < d.endFrame) return frame;
   frame = std::fmod(frame - d.startFrame, span);
   if (frame < 0.0f) frame += span;
   return frame + d.startFrame;

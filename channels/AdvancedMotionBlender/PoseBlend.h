@@ -10,9 +10,9 @@
 
 #include "D3DXMath.h"
 
-// One contributing motion for one bone, in the field order the blender keeps them in.
+// One contributing motion for one bone. The sampled matrix itself is not kept: only its scale
+// and translation are blended, and a copy of it would cost more than the rest of the record.
 struct MotionContribution {
-  D3DXMATRIX matrix;
   D3DXQUATERNION rotation;
   D3DXVECTOR3 translation;
   D3DXVECTOR3 scale;
@@ -25,7 +25,6 @@ struct MotionContribution {
 // the opposite sign.
 inline void MakeContribution(MotionContribution* out, const D3DXMATRIX& matrix,
                              const D3DXQUATERNION& rotation, float weight, int32_t priority) {
-  out->matrix = matrix;
   out->rotation = rotation;
   D3DXMatrixDecomposeScaleTranslation(&out->scale, &out->translation, &matrix);
   out->weight = weight;
