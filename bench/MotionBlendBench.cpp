@@ -2,13 +2,16 @@
 // playing motions made from the walk and run X files (about one rotation key per frame per bone,
 // one scale and one position key). Figures are per bone per playing motion.
 //
-// BM_BlendJobs: the per-bone jobs of the blender over the motions' interpolate sets: sample
-// through the set, split the matrix, fold and layer, rebuild. BM_BlendBaseline: the least work
-// for the same result, from plain arrays with a cursor per track: sample, compose, split,
-// slerp/lerp, rebuild.
+// BM_BlenderGetMatrix: the blender plug-in through the engine, on the walker's motion data (one
+// pass: the per-pass step and GetMatrix for every bone). BM_BlendJobs: the blender's per-bone
+// jobs over the motions' interpolate sets alone: sample through the set, split the matrix, fold
+// and layer, rebuild. BM_BlendBaseline: the least work for the same result, from plain arrays
+// with a cursor per track: sample, compose, split, slerp/lerp, rebuild.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +21,12 @@
 #include "Vco_DX8_MatrixInterpolateSet.h"
 #include "basechannels/XFileImport/XFileReader.h"
 #include "channels/AdvancedMotionBlender/PoseBlend.h"
+#if defined(VEXILON_BENCH_WALKER)
+#include "Vco_AdvancedMotionBlender.h"
+#include "Vco_AdvancedMotionData.h"
+#include "examples/walker/WalkerBuild.h"
+#include "platform/Platform.h"
+#endif
 
 namespace {
 
@@ -195,5 +204,93 @@ void BM_BlendBaseline(benchmark::State& state) {
   Report(state, static_cast<int>(playing.size()));
 }
 BENCHMARK(BM_BlendBaseline)->ArgName("motions")->Arg(1)->Arg(2)->Arg(4);
+
+#if defined(VEXILON_BENCH_WALKER)
+// The walker's group, built through an engine over the build's installation, with two more
+// whole-body groups at priority 5 (walk and run), so that four motions can play on every bone.
+class WalkerEngine {
+ public:
+  WalkerEngine() {
+    registry_ = (std::filesystem::temp_directory_path() / "vexilon-bench-walker.reg").string();
+    vplat::setEnv("VEXILON_REGISTRY", registry_.c_str());
+    vplat::setEnv("VEXILON_FRAME_MS", "40");
+    control_ = GetEngineControlInstance();
+    control_->SetInstallDir(vplat::executableDir().c_str());
+    control_->SetLumenarRegKey("SOFTWARE\\Vexilon Bench\\Walker");
+    char className[] = "Vexilon Bench Host";
+    if (!control_->InitEngine(nullptr, className, nullptr)) return;
+    engine_ = control_->GetEngineInterface();
+    engine_->GetUniqueChannel(VCO_TICKCOUNTCHANNEL_GUID, VCO_TICKCOUNTCHANNEL_NAME);
+    std::string error;
+    Vlt_ChannelGroup* group = BuildWalkerGroup(engine_, VEXILON_X_FIXTURES, &error);
+    for (int i = 0; group != nullptr && i < group->GetChannelCount(); ++i) {
+      Vlt_Channel* c = group->GetChannel(i);
+      if (c == nullptr) continue;
+      const GUID type = c->GetChannelType().typeGuid;
+      if (VltGuidEqual(type, VCO_ADVANCEDMOTIONBLENDER_GUID))
+        blender_ = static_cast<Vco_AdvancedMotionBlender*>(c);
+      if (VltGuidEqual(type, VCO_ADVANCEDMOTIONDATA_GUID))
+        data_ = static_cast<Vco_AdvancedMotionData*>(c);
+    }
+    if (data_ == nullptr || blender_ == nullptr) return;
+    for (int motion = 0; motion < 2; ++motion) {
+      data_->AddNewMotionDummyGroup(motion, 0);
+      Vco_AdvancedMotionData::MotionDummyGroup* added =
+          data_->GetMotionDummyGroup(data_->GetMotionDummyGroupCount() - 1);
+      added->SetLoopFlag(1);
+      added->priority_ = 5;
+    }
+  }
+  ~WalkerEngine() {
+    delete control_;
+    std::remove(registry_.c_str());
+  }
+
+  // The playing motions of a case, as in the baseline: walk 0.4 and run 0.6 at priority 0, walk
+  // 0.7 and run 0.3 at priority 5, started at the baseline's frames.
+  bool Play(int count) {
+    if (blender_ == nullptr) return false;
+    const int groups[] = {0, 1, 3, 4};
+    const float weights[] = {0.4f, 0.6f, 0.7f, 0.3f};
+    const float frames[] = {0.0f, 3.0f, 11.0f, 7.0f};
+    blender_->SetMotionCommand(groups[0]);
+    for (int i = 1; i < count; ++i) blender_->AddInstruction(groups[i]);
+    for (int i = 0; i < count; ++i) {
+      blender_->SetInstructionBlendingModifier(groups[i], weights[i]);
+      blender_->GoToFrame(groups[i], frames[i]);
+    }
+    return blender_->GetInstructionCount() == count;
+  }
+
+  void Pass() { engine_->GetExt()->IncreaseTreeCount(); }
+  Vco_AdvancedMotionBlender* Blender() { return blender_; }
+
+ private:
+  std::string registry_;
+  EngineControl* control_ = nullptr;
+  EngineInterface* engine_ = nullptr;
+  Vco_AdvancedMotionData* data_ = nullptr;
+  Vco_AdvancedMotionBlender* blender_ = nullptr;
+};
+
+void BM_BlenderGetMatrix(benchmark::State& state) {
+  WalkerEngine walker;
+  const int count = static_cast<int>(state.range(0));
+  if (!walker.Play(count)) {
+    state.SkipWithError("the walker's plug-ins are not installed");
+    return;
+  }
+  Vco_AdvancedMotionBlender* blender = walker.Blender();
+  for (auto _ : state) {
+    walker.Pass();
+    for (int bone = 0; bone < kBones; ++bone) {
+      D3DXMATRIX m = blender->GetMatrix(bone);
+      benchmark::DoNotOptimize(m);
+    }
+  }
+  Report(state, count);
+}
+BENCHMARK(BM_BlenderGetMatrix)->ArgName("motions")->Arg(1)->Arg(2)->Arg(4);
+#endif
 
 }  // namespace
