@@ -51,6 +51,27 @@ TEST_F(BlenderTest, SetMotionCommandReplacesWhatPlaysWithOneGroupFromFrameZero) 
   EXPECT_EQ(BlenderGetInstructionCount(Blender()), 0);
 }
 
+TEST_F(BlenderTest, GoToFrameTimingAndInstantRemovalActOnTheGroupsInstruction) {
+  FakeMotionSpec marked = Still(0.0f, 0.0f);
+  marked.loopStart = 10.0f;
+  marked.loopEnd = 30.0f;
+  const int group = AddGroup(marked);
+  BlenderAddInstruction(Blender(), group);
+  BlenderGoToFrame(Blender(), group, 20.0f);
+  EXPECT_FLOAT_EQ(BlenderGetCurrentFrame(Blender(), group), 20.0f);
+  BlenderSetTiming(Blender(), group, 2.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(BlenderGetCurrentFrame(Blender(), group), 22.0f);
+  BlenderSetTiming(Blender(), group, -0.5f);
+  Frame();
+  EXPECT_FLOAT_EQ(BlenderGetCurrentFrame(Blender(), group), 21.5f);
+  // Release does nothing; instantly removed goes even a motion that would play out.
+  BlenderRelease(Blender());
+  EXPECT_EQ(BlenderGetInstructionCount(Blender()), 1);
+  BlenderRemoveInstructionInstantly(Blender(), group);
+  EXPECT_EQ(BlenderGetInstructionCount(Blender()), 0);
+}
+
 TEST_F(BlenderTest, TimedRemovalOf200MsEndsOnTheSixthPass) {
   const int group = AddGroup(Still(0.0f, 0.0f));
   BlenderAddInstruction(Blender(), group);
@@ -232,7 +253,7 @@ TEST_F(BlenderTest, NamesCountsAndMovementComeFromTheMotionData) {
 TEST_F(BlenderTest, ASavedBlenderComesBackLinkedAndPlayingNothing) {
   Vlt_ChannelGroup* group = engine_->CreateNewGroup("Blending", false, 0);
   ASSERT_NE(group, nullptr);
-  Vlt_Channel* blender = engine_->InitChannelFromType(kBlenderGuid, group, true);
+  Vlt_Channel* blender = engine_->InitChannelFromType(VCO_ADVANCEDMOTIONBLENDER_GUID, group, true);
   Vlt_Channel* data = engine_->InitChannelFromType(FAKE_MOTIONDATA_GUID, group, true);
   Vlt_Channel* scale = engine_->InitChannelFromType(VCO_VALUECHANNEL_GUID, group, true);
   ASSERT_NE(blender, nullptr);
@@ -253,7 +274,7 @@ TEST_F(BlenderTest, ASavedBlenderComesBackLinkedAndPlayingNothing) {
   ASSERT_NE(loaded, nullptr);
   Vlt_Channel* copy = loaded->GetChannel(blender->GetChannelIDIndexNr());
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(VltGuidEqual(copy->GetChannelType().typeGuid, kBlenderGuid));
+  EXPECT_TRUE(VltGuidEqual(copy->GetChannelType().typeGuid, VCO_ADVANCEDMOTIONBLENDER_GUID));
   EXPECT_EQ(BlenderGetInstructionCount(copy), 0);
   ASSERT_NE(copy->GetChild(1), nullptr);
   EXPECT_EQ(copy->GetChild(1), loaded->GetChannel(data->GetChannelIDIndexNr()));

@@ -13,16 +13,6 @@
 
 namespace blendertest {
 
-// 3F7C0B9E-1A64-4E2D-9D71-B6D1E0A2F798
-constexpr GUID kBlenderGuid = {
-    0x3F7C0B9E, 0x1A64, 0x4E2D, {0x9D, 0x71, 0xB6, 0xD1, 0xE0, 0xA2, 0xF7, 0x98}};
-// 9B14E6D2-C05A-4731-A9F8-5E2B7C3D0166
-constexpr GUID kCombinerGuid = {
-    0x9B14E6D2, 0xC05A, 0x4731, {0xA9, 0xF8, 0x5E, 0x2B, 0x7C, 0x3D, 0x01, 0x66}};
-// 6E2A91C4-7D3B-4F08-B1A6-2C9E0D47F513
-constexpr GUID kMotionDataGuid = {
-    0x6E2A91C4, 0x7D3B, 0x4F08, {0xB1, 0xA6, 0x2C, 0x9E, 0x0D, 0x47, 0xF5, 0x13}};
-
 constexpr int kBones = 4;
 
 // A still pose turned by degrees and moved to x, with keys for every bone, that loops over 100
@@ -49,14 +39,17 @@ class BlenderTest : public basetest::BaseChannelTest {
     // must not search the folders of all before it.
     vplat::getEnv("PATH", path_);
     basetest::BaseChannelTest::SetUp();
-    basetest::Register(engine_.get(), kBlenderGuid, "3F7C0B9E-1A64-4E2D-9D71-B6D1E0A2F798.dll");
-    basetest::Register(engine_.get(), kMotionDataGuid, "6E2A91C4-7D3B-4F08-B1A6-2C9E0D47F513.dll");
-    basetest::Register(engine_.get(), kCombinerGuid, "9B14E6D2-C05A-4731-A9F8-5E2B7C3D0166.dll");
+    basetest::Register(engine_.get(), VCO_ADVANCEDMOTIONBLENDER_GUID,
+                       "3F7C0B9E-1A64-4E2D-9D71-B6D1E0A2F798.dll");
+    basetest::Register(engine_.get(), VCO_ADVANCEDMOTIONDATA_GUID,
+                       "6E2A91C4-7D3B-4F08-B1A6-2C9E0D47F513.dll");
+    basetest::Register(engine_.get(), VCO_ADVANCEDMOTIONDATACOMBINER_GUID,
+                       "9B14E6D2-C05A-4731-A9F8-5E2B7C3D0166.dll");
     basetest::Register(engine_.get(), FAKE_MOTIONDATA_GUID, FAKE_MOTIONDATA_FILE);
     vplat::setEnv("VEXILON_FRAME_MS", "40");
     // Made before the first pass, so that it measures every pass.
     ASSERT_NE(TickChannel(), nullptr);
-    blender_.reset(Create(kBlenderGuid));
+    blender_.reset(Create(VCO_ADVANCEDMOTIONBLENDER_GUID));
     data_.reset(Create(FAKE_MOTIONDATA_GUID));
     ASSERT_NE(blender_, nullptr);
     ASSERT_NE(data_, nullptr);

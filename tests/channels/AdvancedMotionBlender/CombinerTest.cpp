@@ -11,7 +11,7 @@ class CombinerTest : public BlenderTest {
  protected:
   void SetUp() override {
     BlenderTest::SetUp();
-    combiner_.reset(Create(kCombinerGuid));
+    combiner_.reset(Create(VCO_ADVANCEDMOTIONDATACOMBINER_GUID));
     ASSERT_NE(combiner_, nullptr);
     for (auto* child : {&first_, &second_}) {
       child->reset(Create(FAKE_MOTIONDATA_GUID));
@@ -64,7 +64,7 @@ TEST_F(CombinerTest, NumbersTheChildrensGroupsOneAfterTheOther) {
 }
 
 TEST_F(CombinerTest, TheReferenceSetIsTheFirstChilds) {
-  std::unique_ptr<Vlt_Channel> empty(Create(kCombinerGuid));
+  std::unique_ptr<Vlt_Channel> empty(Create(VCO_ADVANCEDMOTIONDATACOMBINER_GUID));
   EXPECT_FALSE(DataHasReferenceSet(empty.get()));
   EXPECT_EQ(DataGroupCount(empty.get()), 0);
   FakeSetReference(second_.get(), kBones);
@@ -87,7 +87,7 @@ TEST_F(CombinerTest, ABlenderPlaysTheSecondChildsGroupThroughIt) {
 }
 
 TEST_F(CombinerTest, ACombinerUnderACombinerCountsAsOneChild) {
-  std::unique_ptr<Vlt_Channel> outer(Create(kCombinerGuid));
+  std::unique_ptr<Vlt_Channel> outer(Create(VCO_ADVANCEDMOTIONDATACOMBINER_GUID));
   std::unique_ptr<Vlt_Channel> third(Create(FAKE_MOTIONDATA_GUID));
   Fill(third.get(), Still(0.0f, 0.0f), 30);
   ASSERT_GE(outer->SetChild(third.get(), -1, 0), 0);

@@ -1,5 +1,6 @@
 // The classes below lay out their virtual slots and fields in the orders the motion plug-ins
-// agree on, without their headers. Views have external linkage (see the slot view library).
+// agree on, without using the plug-ins' classes (the SDK header gives only their type GUIDs). Views
+// have external linkage (see the slot view library).
 #include "MotionFakes.h"
 
 #include <cmath>
@@ -369,6 +370,7 @@ MOTION_FAKES_API const char* BlenderGetMatrixName(Vlt_Channel* b, int bone) {
 MOTION_FAKES_API bool BlenderGetDummyMatrix(Vlt_Channel* b, int bone) {
   return Blender(b)->GetDummyMatrix(bone);
 }
+MOTION_FAKES_API void BlenderRelease(Vlt_Channel* b) { Blender(b)->Release(); }
 MOTION_FAKES_API void BlenderGoToFrame(Vlt_Channel* b, int group, float frame) {
   Blender(b)->GoToFrame(group, frame);
 }
@@ -456,8 +458,7 @@ VEXILON_PLUGIN_EXPORT Vlt_Channel* InitDLL() { return new FakeData(); }
 
 VEXILON_PLUGIN_EXPORT ChannelType* GetType() {
   static ChannelType type;
-  // 6E2A91C4-7D3B-4F08-B1A6-2C9E0D47F513: counts as a motion data channel for linking.
-  const GUID motionData = {
-      0x6E2A91C4, 0x7D3B, 0x4F08, {0xB1, 0xA6, 0x2C, 0x9E, 0x0D, 0x47, 0xF5, 0x13}};
-  return VltFillPluginType(&type, "Fake Motion Data", FAKE_MOTIONDATA_GUID, motionData, 0);
+  // Based on the motion data type: it links wherever a motion data channel does.
+  return VltFillPluginType(&type, "Fake Motion Data", FAKE_MOTIONDATA_GUID,
+                           VCO_ADVANCEDMOTIONDATA_GUID, 0);
 }

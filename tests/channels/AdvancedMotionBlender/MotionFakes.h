@@ -1,6 +1,6 @@
 // A stand-in motion data channel and a view of the blender's slots, in a library of their own
-// that includes neither the motion data nor the blender header: each declares the slot orders
-// and field orders the two plug-ins agree on, so that a slot or field that moved shows up as a
+// that uses neither the motion data nor the blender class: each declares the slot orders and
+// field orders the two plug-ins agree on, so that a slot or field that moved shows up as a
 // wrong answer.
 //
 // The stand-in is a channel plug-in (loaded through the engine, linked under a blender or a
@@ -69,6 +69,7 @@ MOTION_FAKES_API bool BlenderIsValidMatrix(Vlt_Channel* blender, int bone);
 MOTION_FAKES_API int BlenderGetMatrixCount(Vlt_Channel* blender);
 MOTION_FAKES_API const char* BlenderGetMatrixName(Vlt_Channel* blender, int bone);
 MOTION_FAKES_API bool BlenderGetDummyMatrix(Vlt_Channel* blender, int bone);
+MOTION_FAKES_API void BlenderRelease(Vlt_Channel* blender);
 MOTION_FAKES_API void BlenderGoToFrame(Vlt_Channel* blender, int group, float frame);
 MOTION_FAKES_API void BlenderSetBlending(Vlt_Channel* blender, int group, float value);
 MOTION_FAKES_API void BlenderSetMotionCommand(Vlt_Channel* blender, int group);

@@ -169,10 +169,8 @@ class WalkerTest : public ::testing::Test {
 };
 
 TEST_F(WalkerTest, TheCrossFadeFromWalkToRunMatchesTheKeys) {
-  // 3F7C0B9E-1A64-4E2D-9D71-B6D1E0A2F798
-  const GUID blenderGuid = {
-      0x3F7C0B9E, 0x1A64, 0x4E2D, {0x9D, 0x71, 0xB6, 0xD1, 0xE0, 0xA2, 0xF7, 0x98}};
-  auto* blender = static_cast<Vco_DX8_MatrixInterpolateSet*>(Find(group_, blenderGuid));
+  auto* blender =
+      static_cast<Vco_DX8_MatrixInterpolateSet*>(Find(group_, VCO_ADVANCEDMOTIONBLENDER_GUID));
   ASSERT_NE(blender, nullptr);
   const xfile::AnimationSet walk = ReadAnimation("walk_anim_only.x");
   const xfile::AnimationSet run = ReadAnimation("wuson_run_tzip.x");
