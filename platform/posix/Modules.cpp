@@ -1,7 +1,8 @@
 // Loading plug-ins on Linux the way the engine expects from Windows: names written with '\\'
 // and ".dll", matched ignoring case, and dependencies found through PATH (the engine puts the
 // "channels" and "3rd" folders there; the Linux loader only reads its own search path, so the
-// dependencies found there are loaded first, after which the loader matches them by soname).
+// dependencies found there are loaded first, after which the loader matches them by soname, or
+// through an alias when they have none).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <elf.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/ModuleAlias.h"
 #include "platform/posix/StaticTls.h"
 
 namespace vplat {
@@ -330,7 +332,15 @@ void* LoadWithDependencies(const std::string& path, std::vector<void*>& deps,
         !FindOnPath(needed, depPath) || seen.count(depPath))
       continue;
     // A dependency that fails to load is reported by the dlopen of the module needing it.
-    if (void* h = LoadWithDependencies(depPath, deps, seen)) deps.push_back(h);
+    void* h = LoadWithDependencies(depPath, deps, seen);
+    if (h == nullptr) continue;
+    deps.push_back(h);
+    // Loaded by its path, the library answers to the needed name only through its soname;
+    // without one (or with another), an alias makes it answer, as a Windows module answers to
+    // its file name.
+    if (!AlreadyLoaded(needed)) {
+      if (void* alias = detail::LoadModuleAlias(needed, depPath)) deps.push_back(alias);
+    }
   }
   ::dlerror();
   return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -396,7 +406,7 @@ ModuleHandle loadModule(const char* nameOrPath) {
     bool depMissing = text.find("cannot open shared object file") != std::string::npos;
     for (auto it = deps.rbegin(); it != deps.rend(); ++it) {
       ForgetExports(*it);
-      ::dlclose(*it);
+      detail::CloseLibrary(*it);
     }
     SetError(depMissing ? kDependencyMissing : kBadImage, text);
     return nullptr;
@@ -462,7 +472,7 @@ void freeModule(ModuleHandle module) {
   // The module goes first: it still refers to its dependencies until it is gone.
   for (auto it = deps.rbegin(); it != deps.rend(); ++it) {
     ForgetExports(*it);
-    ::dlclose(*it);
+    detail::CloseLibrary(*it);
   }
 }
 

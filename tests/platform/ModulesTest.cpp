@@ -82,6 +82,29 @@ TEST_F(ModulesTest, LoadsPlugInAndItsSupportLibraryUnderEveryNamingTheEngineUses
   }
 }
 
+// The Linux loader binds a needed library by soname or by the name it was loaded under, and a
+// support library found on PATH is loaded by its full path: one without a soname must still be
+// found by its file name, as on Windows. Loaded twice over, so that what the first load left
+// behind (or took away) does not decide the second.
+TEST_F(ModulesTest, SupportLibraryWithoutSonameIsFoundByItsFileName) {
+  if (IsWindows()) GTEST_SKIP() << "Windows modules have no soname";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    vplat::ModuleHandle first = vplat::loadModule("PlatformBarePlug.so");
+    ASSERT_NE(first, nullptr) << vplat::lastErrorCode() << " " << vplat::lastErrorText();
+    // A second plug-in load while the first holds the library.
+    vplat::ModuleHandle second = vplat::loadModule("platformbareplug.dll");
+    ASSERT_NE(second, nullptr) << vplat::lastErrorText();
+    for (vplat::ModuleHandle h : {first, second}) {
+      auto fn = reinterpret_cast<PlugValueFn>(vplat::findExport(h, "PlatformPlugValue"));
+      ASSERT_NE(fn, nullptr) << vplat::lastErrorText();
+      EXPECT_EQ(fn(2), 1007);
+    }
+    vplat::freeModule(second);
+    vplat::freeModule(first);
+  }
+}
+
 TEST_F(ModulesTest, FailuresGiveNullAndTellWhy) {
   vplat_test::ScratchDir scratch;
   const std::string ext = vplat::moduleExtension();
