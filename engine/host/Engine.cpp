@@ -348,15 +348,18 @@ void Engine::CheckInterfaceChange(const char* poolName, Vlt_Channel* channel) {
 
 // ---------------------------------------------------------------- registry settings
 
+// Without a key the engine has no settings: an empty key would name the root of the machine's
+// settings, which belongs to nobody (a host that sets no key, such as a launcher, must leave
+// nothing there).
 bool Engine::SetRegData(const char* name, const char* value) {
-  if (value == nullptr) return false;
+  if (value == nullptr || regKey_[0] == '\0') return false;
   return vplat::regSetString(vplat::RegRoot::LocalMachine, regKey_, name, value);
 }
 
 bool Engine::GetRegData(const char* name, char* buffer, int size) {
   // Values are read into an area of this size; a longer value cannot be read.
   constexpr size_t kReadArea = 1200;
-  if (buffer == nullptr || size <= 0) return false;
+  if (buffer == nullptr || size <= 0 || regKey_[0] == '\0') return false;
   std::string value;
   if (vplat::regGetString(vplat::RegRoot::LocalMachine, regKey_, name, value) !=
       vplat::RegResult::Ok)

@@ -130,6 +130,8 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
   const std::string link = programs + sep + "Studio" + sep + "Demo";
   const std::string ext = vplat::shortcutExtension();
   fs::remove_all(programs + sep + "Studio");
+  // The engine the launcher loads has no settings key, so it must leave nothing at the root.
+  vplat::regDeleteValue(vplat::RegRoot::LocalMachine, "", "WriteErrorLog");
 
   ASSERT_EQ(RunProgram(Quoted(launcher)), 0u);
   for (const std::string& file :
@@ -179,6 +181,8 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
   EXPECT_FALSE(fs::exists(programs + sep + "Studio"));
   EXPECT_EQ(vplat::regGetString(vplat::RegRoot::LocalMachine, key.c_str(), "DisplayName", value),
             vplat::RegResult::NoKey);
+  EXPECT_NE(vplat::regGetString(vplat::RegRoot::LocalMachine, "", "WriteErrorLog", value),
+            vplat::RegResult::Ok);
   if (sep == '/') {
     EXPECT_EQ(removed, 0u);
     EXPECT_FALSE(fs::exists(scratch_ / "Games"));

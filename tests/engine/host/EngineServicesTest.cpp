@@ -1,4 +1,5 @@
 // Events, the frame counter, unique channels, debug texts, registry settings and listeners.
+#include "DebugOutPut.h"
 #include "HostFixture.h"
 
 namespace hosttest {
@@ -179,6 +180,25 @@ TEST_F(EngineServicesTest, RegistrySettingsRoundTrip) {
   ASSERT_TRUE(ext_->SetRegData("Huge", huge.c_str()));
   std::vector<char> big(2000);
   EXPECT_FALSE(ext_->GetRegData("Huge", big.data(), static_cast<int>(big.size())));
+}
+
+// A host that names no key (the launcher) leaves nothing at the root of the machine's settings,
+// not even the logging switch the message sink creates.
+TEST_F(EngineServicesTest, RegistrySettingsNeedAKey) {
+  const char* const names[] = {"Greeting", "WriteErrorLog"};
+  // Under Wine the store is the prefix's own, which an older build may have written to.
+  for (const char* name : names) vplat::regDeleteValue(vplat::RegRoot::LocalMachine, "", name);
+  ext_->SetLumenarRegKey("");
+  EXPECT_FALSE(ext_->SetRegData("Greeting", "hello"));
+  char buffer[16];
+  EXPECT_FALSE(ext_->GetRegData("Greeting", buffer, sizeof(buffer)));
+  ErrorLogOutPut sink(engine_.get());
+  std::string value;
+  for (const char* name : names) {
+    EXPECT_NE(vplat::regGetString(vplat::RegRoot::LocalMachine, "", name, value),
+              vplat::RegResult::Ok)
+        << name;
+  }
 }
 
 TEST_F(EngineServicesTest, FlagsAndSimpleState) {
