@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Platform.h"
@@ -8,23 +9,25 @@ namespace vplat {
 
 namespace {
 
+// Plain words only: a thread-local object with a destructor makes the C++ runtime hold the
+// module it lives in (the engine) until the thread ends, so a host's FreeLibrary would leave the
+// engine loaded, and its file locked, for as long as the host's main thread runs.
 thread_local uint32_t t_errorCode = 0;
-thread_local std::string t_errorText;
+thread_local char t_errorText[512];
 
 void SetError(DWORD code) {
   t_errorCode = code;
-  t_errorText.clear();
+  t_errorText[0] = '\0';
   if (code == 0) return;
   char* msg = nullptr;
   DWORD n = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<char*>(&msg), 0, nullptr);
-  if (n && msg) {
-    t_errorText.assign(msg, n);
-    while (!t_errorText.empty() && (t_errorText.back() == '\n' || t_errorText.back() == '\r'))
-      t_errorText.pop_back();
+  while (n > 0 && msg != nullptr && (msg[n - 1] == '\n' || msg[n - 1] == '\r')) --n;
+  if (n > 0 && msg != nullptr) {
+    std::snprintf(t_errorText, sizeof t_errorText, "%.*s", static_cast<int>(n), msg);
   } else {
-    t_errorText = "error " + std::to_string(code);
+    std::snprintf(t_errorText, sizeof t_errorText, "error %lu", static_cast<unsigned long>(code));
   }
   if (msg) ::LocalFree(msg);
 }
@@ -101,6 +104,6 @@ void freeModule(ModuleHandle module) {
 
 uint32_t lastErrorCode() { return t_errorCode; }
 
-const char* lastErrorText() { return t_errorText.c_str(); }
+const char* lastErrorText() { return t_errorText; }
 
 }  // namespace vplat

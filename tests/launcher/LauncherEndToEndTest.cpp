@@ -85,16 +85,13 @@ TEST_F(LauncherEndToEndTest, RunModeRunsTheViewerInAFreshFolderAndRemovesIt) {
   fs::create_directories(temp + "/Lumenar0");
   scratch_.Write("temp/Lumenar0/Vexilon." + std::string(vplat::moduleExtension()), {1});
 
-  // Under Wine, a launcher started by this test leaves its copy of the engine behind (not
-  // when started from a shell): the removal is checked on Linux only until that is understood.
-  const bool checkRemoval = vplat::pathSeparator() == '/';
+  // The launcher's copy of the engine goes too: nothing may keep the engine loaded once the
+  // launcher has freed it.
   EXPECT_EQ(RunProgram(Quoted(launcher)), 0u);
   EXPECT_TRUE(fs::exists(temp + vplat::pathSeparator() + "Lumenar0"));
-  if (checkRemoval) {
-    EXPECT_EQ(LumenarFolders(temp),
-              std::vector<std::string>{temp + vplat::pathSeparator() + "Lumenar0"})
-        << Tree(temp);
-  }
+  EXPECT_EQ(LumenarFolders(temp),
+            std::vector<std::string>{temp + vplat::pathSeparator() + "Lumenar0"})
+      << Tree(temp);
 
   // Two launchers at once each get a folder of their own, and both clean up.
   EnvOverride longer("VEXILON_FRAMES", "200");
@@ -107,9 +104,7 @@ TEST_F(LauncherEndToEndTest, RunModeRunsTheViewerInAFreshFolderAndRemovesIt) {
   EXPECT_EQ(vplat::waitProcess(b), 0u);
   vplat::closeProcess(a);
   vplat::closeProcess(b);
-  if (checkRemoval) {
-    EXPECT_EQ(LumenarFolders(temp).size(), 1u) << Tree(temp);
-  }
+  EXPECT_EQ(LumenarFolders(temp).size(), 1u) << Tree(temp);
 }
 
 TEST_F(LauncherEndToEndTest, LauncherWithoutArchiveFails) {
