@@ -325,6 +325,22 @@ VPLAT_API FolderResult createFolder(const char* path);
 // Removes an empty folder.
 VPLAT_API bool removeFolder(const char* path);
 
+// Removing what a running program holds. Windows keeps the file of a running program (an
+// uninstaller's own file among them) and its folder; the system's way for such files is to
+// remove them when it next starts, in the order they were given, a folder only if it is empty
+// by then. POSIX systems remove them at once.
+enum class RemoveResult { Removed, Scheduled, Failed };
+
+// Removes the file at once, or else has the system remove it when it next starts.
+VPLAT_API RemoveResult deleteFileNowOrAtRestart(const char* path);
+
+// Removes the empty folder at once, or else has the system remove it when it next starts
+// (when the files scheduled before it have gone).
+VPLAT_API RemoveResult removeFolderNowOrAtRestart(const char* path);
+
+// Whether the file or folder is to be removed when the system next starts; never on POSIX.
+VPLAT_API bool removalScheduled(const char* path);
+
 // The files and the sub-folders directly in folder, each sorted bytewise. A symbolic link (or
 // a junction) is listed as a file, never as a folder, so that walking a tree never leaves it.
 VPLAT_API bool listFolderEntries(const char* folder, std::vector<std::string>& files,

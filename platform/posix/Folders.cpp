@@ -138,6 +138,17 @@ bool removeFolder(const char* path) {
   return path != nullptr && ::rmdir(nativePath(path).c_str()) == 0;
 }
 
+// A running program's file and its folder can go at once here.
+RemoveResult deleteFileNowOrAtRestart(const char* path) {
+  return deleteFile(path) ? RemoveResult::Removed : RemoveResult::Failed;
+}
+
+RemoveResult removeFolderNowOrAtRestart(const char* path) {
+  return removeFolder(path) ? RemoveResult::Removed : RemoveResult::Failed;
+}
+
+bool removalScheduled(const char*) { return false; }
+
 bool listFolderEntries(const char* folder, std::vector<std::string>& files,
                        std::vector<std::string>& folders) {
   files.clear();

@@ -83,6 +83,80 @@ FolderResult createFolder(const char* path) {
 
 bool removeFolder(const char* path) { return path != nullptr && ::RemoveDirectoryA(path) != 0; }
 
+namespace {
+
+// Where the system keeps what it removes when it next starts: pairs of a path (written with the
+// NT prefix \??\) and a new name, empty for a removal.
+const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const char kPendingRenames[] = "PendingFileRenameOperations";
+
+RemoveResult RemoveAtRestart(const char* path) {
+  return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
+                 ::MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+             ? RemoveResult::Scheduled
+             : RemoveResult::Failed;
+}
+
+std::string FullLowerPath(const char* path) {
+  char full[MAX_PATH * 2];
+  const DWORD n = ::GetFullPathNameA(path, sizeof full, full, nullptr);
+  std::string out = n > 0 && n < sizeof full ? std::string(full, n) : std::string(path);
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  while (out.size() > 3 && out.back() == '\\') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+RemoveResult deleteFileNowOrAtRestart(const char* path) {
+  if (path == nullptr) return RemoveResult::Failed;
+  if (::DeleteFileA(path)) return RemoveResult::Removed;
+  return RemoveAtRestart(path);
+}
+
+RemoveResult removeFolderNowOrAtRestart(const char* path) {
+  if (path == nullptr) return RemoveResult::Failed;
+  if (::RemoveDirectoryA(path)) return RemoveResult::Removed;
+  return RemoveAtRestart(path);
+}
+
+bool removalScheduled(const char* path) {
+  if (path == nullptr) return false;
+  HKEY key;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
+    return false;
+  DWORD type = 0, size = 0;
+  std::string data;
+  if (::RegQueryValueExA(key, kPendingRenames, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_MULTI_SZ) {
+    data.resize(size);
+    if (::RegQueryValueExA(key, kPendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
+                           &size) != ERROR_SUCCESS)
+      size = 0;
+    data.resize(size);
+  }
+  ::RegCloseKey(key);
+  // The strings one after the other, by the data's size: the empty new names of removals would
+  // end the list where a reader stops at the first empty string.
+  std::vector<std::string> strings;
+  for (size_t at = 0; at < data.size();) {
+    const size_t end = std::min(data.find('\0', at), data.size());
+    strings.push_back(data.substr(at, end - at));
+    at = end + 1;
+  }
+  const std::string wanted = FullLowerPath(path);
+  for (size_t i = 0; i + 1 < strings.size(); i += 2) {
+    std::string source = strings[i];
+    if (source.compare(0, 4, "\\??\\") == 0) source.erase(0, 4);
+    if (strings[i + 1].empty() && FullLowerPath(source.c_str()) == wanted) return true;
+  }
+  return false;
+}
+
 bool listFolderEntries(const char* folder, std::vector<std::string>& files,
                        std::vector<std::string>& folders) {
   files.clear();

@@ -166,28 +166,32 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
       vplat::regGetString(vplat::RegRoot::LocalMachine, key.c_str(), "UninstallString", value),
       vplat::RegResult::Ok);
   EXPECT_EQ(value, target + sep + fs::path(Program("LmrUnInst")).filename().string());
+  const std::string uninstaller = value;
 
   // Unanswered, the uninstaller removes nothing.
-  EXPECT_EQ(RunProgram(Quoted(value)), 2u);
+  EXPECT_EQ(RunProgram(Quoted(uninstaller)), 2u);
   EXPECT_TRUE(fs::exists(target + sep + "uninstall.nfo"));
   EnvOverride yes("VEXILON_ANSWERS", "yes");
-  const uint32_t removed = RunProgram(Quoted(value));
+  const uint32_t removed = RunProgram(Quoted(uninstaller));
   EXPECT_FALSE(fs::exists(link + ext));
   EXPECT_FALSE(fs::exists(programs + sep + "Studio"));
   EXPECT_EQ(vplat::regGetString(vplat::RegRoot::LocalMachine, key.c_str(), "DisplayName", value),
             vplat::RegResult::NoKey);
   EXPECT_NE(vplat::regGetString(vplat::RegRoot::LocalMachine, "", "WriteErrorLog", value),
             vplat::RegResult::Ok);
+  EXPECT_EQ(removed, 0u);
   if (sep == '/') {
-    EXPECT_EQ(removed, 0u);
     EXPECT_FALSE(fs::exists(scratch_ / "Games"));
   } else {
-    // A running program cannot delete its own file on Windows: it stays, and so does its
-    // folder; everything else is gone.
+    // A running program cannot delete its own file on Windows: it stays until the system
+    // restarts, and so do the folders that hold it; everything else is gone.
     std::vector<std::string> left;
     for (auto& e : fs::recursive_directory_iterator(scratch_ / "Games"))
       if (e.is_regular_file()) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"LmrUnInst.exe"});
+    EXPECT_TRUE(vplat::removalScheduled(uninstaller.c_str()));
+    EXPECT_TRUE(vplat::removalScheduled(target.c_str()));
+    EXPECT_TRUE(vplat::removalScheduled((scratch_ / "Games").c_str()));
   }
 }
 

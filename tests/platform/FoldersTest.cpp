@@ -73,6 +73,24 @@ TEST(FoldersTest, CreateTellsNewFromExistingAndRemoveTakesOnlyEmptyFolders) {
   EXPECT_FALSE(fs::exists(sub));
 }
 
+// What nothing holds goes at once, and nothing is left for the system's next start; what does
+// not exist fails. (A running program's own file is the uninstaller's end-to-end test.)
+TEST(FoldersTest, RemovalNowOrAtRestartRemovesAFreeFileAndFolderAtOnce) {
+  ScratchDir dir;
+  const std::string sub = (dir.path() / "sub").string();
+  const std::string file = (dir.path() / "sub" / "file").string();
+  fs::create_directories(sub);
+  WriteText(file, "x");
+  EXPECT_EQ(vplat::deleteFileNowOrAtRestart(file.c_str()), vplat::RemoveResult::Removed);
+  EXPECT_EQ(vplat::removeFolderNowOrAtRestart(sub.c_str()), vplat::RemoveResult::Removed);
+  EXPECT_FALSE(fs::exists(sub));
+  for (const std::string& gone : {file, sub}) {
+    EXPECT_FALSE(vplat::removalScheduled(gone.c_str())) << gone;
+    EXPECT_EQ(vplat::deleteFileNowOrAtRestart(gone.c_str()), vplat::RemoveResult::Failed);
+    EXPECT_EQ(vplat::removeFolderNowOrAtRestart(gone.c_str()), vplat::RemoveResult::Failed);
+  }
+}
+
 TEST(FoldersTest, ListingSeparatesFilesFromFoldersAndNeverEntersLinks) {
   ScratchDir dir, outside;
   WriteText(dir.path() / "b.txt", "x");

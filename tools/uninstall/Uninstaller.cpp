@@ -97,9 +97,15 @@ int Uninstaller::Run() {
   if (info.screensaverOrPlugin)
     vplat::regDeleteKey(vplat::RegRoot::LocalMachine,
                         (std::string(kViewersKey) + info.projectName).c_str());
-  if (!vplat::deleteFile(programPath_.c_str())) {
+  // Windows keeps a running program's file: the system removes it, and the folders it keeps,
+  // when it next starts.
+  const vplat::RemoveResult selfRemoved = vplat::deleteFileNowOrAtRestart(programPath_.c_str());
+  if (selfRemoved == vplat::RemoveResult::Failed) {
     std::fprintf(stderr, "LmrUnInst: %s could not remove itself\n", programPath_.c_str());
     complete = false;
+  } else if (selfRemoved == vplat::RemoveResult::Scheduled) {
+    std::fprintf(stderr, "LmrUnInst: %s is removed when the system restarts\n",
+                 programPath_.c_str());
   }
   // Deepest first, as listed; a folder that still holds something stays.
   for (const std::string& folder : info.folders) {
@@ -107,7 +113,9 @@ int Uninstaller::Run() {
       refused_.push_back(folder);
       continue;
     }
-    vplat::removeFolder(folder.c_str());
+    if (vplat::removeFolder(folder.c_str()) || selfRemoved != vplat::RemoveResult::Scheduled)
+      continue;
+    if (Below(ComparablePath(folder), self)) vplat::removeFolderNowOrAtRestart(folder.c_str());
   }
   for (const std::string& path : refused_)
     std::fprintf(stderr, "LmrUnInst: not removed, outside the installation: %s\n", path.c_str());
