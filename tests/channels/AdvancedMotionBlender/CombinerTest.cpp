@@ -102,5 +102,33 @@ TEST_F(CombinerTest, ACombinerUnderACombinerCountsAsOneChild) {
   outer.reset();
 }
 
+TEST_F(CombinerTest, ASavedCombinerComesBackWithItsLinksOnly) {
+  Vlt_ChannelGroup* group = engine_->CreateNewGroup("Combined", false, 0);
+  ASSERT_NE(group, nullptr);
+  Vlt_Channel* combiner =
+      engine_->InitChannelFromType(VCO_ADVANCEDMOTIONDATACOMBINER_GUID, group, true);
+  Vlt_Channel* a = engine_->InitChannelFromType(FAKE_MOTIONDATA_GUID, group, true);
+  Vlt_Channel* b = engine_->InitChannelFromType(FAKE_MOTIONDATA_GUID, group, true);
+  ASSERT_NE(combiner, nullptr);
+  ASSERT_GE(combiner->SetChild(a, -1, 0), 0);
+  ASSERT_GE(combiner->SetChild(b, -1, 0), 0);
+  Fill(b, Still(0.0f, 0.0f), 7);
+  ASSERT_EQ(DataGroupCount(combiner), 1);
+
+  const std::string file = (folder_ / "Combined.cgr").string();
+  ASSERT_TRUE(group->SaveChannelGroup(file.c_str()));
+  Vlt_ChannelGroup* loaded = engine_->LoadChannelGroup(file.c_str(), "Combined Loaded");
+  ASSERT_NE(loaded, nullptr);
+  Vlt_Channel* copy = loaded->GetChannel(combiner->GetChannelIDIndexNr());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->GetChannelType().name, "Advanced Motion Data Combiner");
+  ASSERT_EQ(copy->GetChildLinkPositionCount(0), 2);
+  EXPECT_EQ(copy->GetChildFromLinkPosition(0, 0), loaded->GetChannel(a->GetChannelIDIndexNr()));
+  EXPECT_EQ(copy->GetChildFromLinkPosition(0, 1), loaded->GetChannel(b->GetChannelIDIndexNr()));
+  // The stand-ins store nothing of their own, and the combiner nothing but its links.
+  EXPECT_EQ(DataGroupCount(copy), 0);
+  EXPECT_FALSE(DataHasReferenceSet(copy));
+}
+
 }  // namespace
 }  // namespace blendertest
