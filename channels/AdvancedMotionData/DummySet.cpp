@@ -60,7 +60,7 @@ bool DummySet::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup* group) {
     if (count < 0) count = 0;
     if (static_cast<size_t>(count) > flags.size()) count = static_cast<int32_t>(flags.size());
     uint8_t* replaced = new uint8_t[count > 0 ? count : 1];
-    std::memcpy(replaced, flags.data(), static_cast<size_t>(count));
+    if (count > 0) std::memcpy(replaced, flags.data(), static_cast<size_t>(count));
     delete[] flags_;
     flags_ = replaced;
     count_ = count;

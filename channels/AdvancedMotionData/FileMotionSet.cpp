@@ -72,13 +72,11 @@ bool FileMotionSet::HasOwnTimeline() { return true; }
 Vco_DX8_MatrixInterpolateSet* FileMotionSet::GetInterpolateSet() { return interpolateSet_; }
 
 D3DXMATRIX FileMotionSet::GetCurrentMatrix(int bone) {
-  if (interpolateSet_ == nullptr) return D3DXMatrixIdentityValue();
-  return interpolateSet_->GetMatrixFromTime(currentFrame_, bone);
+  return motiondata::MatrixAt(GetInterpolateSet(), currentFrame_, bone);
 }
 
 D3DXQUATERNION FileMotionSet::GetCurrentQuaternion(int bone) {
-  if (interpolateSet_ == nullptr) return D3DXQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
-  return interpolateSet_->GetCurrentSlerpQuaterion(bone);
+  return motiondata::RotationOf(GetInterpolateSet(), bone);
 }
 
 void FileMotionSet::UpdateFromFile() {

@@ -31,14 +31,11 @@ Vco_DX8_MatrixInterpolateSet* LinkMotionSet::GetInterpolateSet() {
 }
 
 D3DXMATRIX LinkMotionSet::GetCurrentMatrix(int bone) {
-  Vco_DX8_MatrixInterpolateSet* set = GetInterpolateSet();
-  return set != nullptr ? set->GetMatrixFromTime(currentFrame_, bone) : D3DXMatrixIdentityValue();
+  return motiondata::MatrixAt(GetInterpolateSet(), currentFrame_, bone);
 }
 
 D3DXQUATERNION LinkMotionSet::GetCurrentQuaternion(int bone) {
-  Vco_DX8_MatrixInterpolateSet* set = GetInterpolateSet();
-  return set != nullptr ? set->GetCurrentSlerpQuaterion(bone)
-                        : D3DXQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
+  return motiondata::RotationOf(GetInterpolateSet(), bone);
 }
 
 void LinkMotionSet::UpdateFromFile() {}

@@ -50,6 +50,7 @@ inline bool HasBaseType(Vlt_Channel* channel, const GUID& type) {
 #include <cmath>
 #include <cstdint>
 
+#include "Vco_DX8_MatrixInterpolateSet.h"
 #include "VltBytes.h"
 #include "VltFileBlocks.h"
 #include "VltFileSaver.h"
@@ -89,6 +90,15 @@ inline bool ReadFloat(vcodec::FileBlockReader& in, float* value) {
   vcodec::PutI32(bytes, bits);
   *value = vcodec::GetF32(bytes);
   return true;
+}
+
+// A bone's pose from the keys a motion plays, or the identity when it plays none.
+inline D3DXMATRIX MatrixAt(Vco_DX8_MatrixInterpolateSet* set, float frame, int bone) {
+  return set != nullptr ? set->GetMatrixFromTime(frame, bone) : D3DXMatrixIdentityValue();
+}
+inline D3DXQUATERNION RotationOf(Vco_DX8_MatrixInterpolateSet* set, int bone) {
+  return set != nullptr ? set->GetCurrentSlerpQuaterion(bone)
+                        : D3DXQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 }  // namespace motiondata

@@ -62,14 +62,11 @@ Vco_DX8_MatrixInterpolateSet* SubsetMotionSet::GetInterpolateSet() {
 }
 
 D3DXMATRIX SubsetMotionSet::GetCurrentMatrix(int bone) {
-  Vco_DX8_MatrixInterpolateSet* set = GetInterpolateSet();
-  return set != nullptr ? set->GetMatrixFromTime(currentFrame_, bone) : D3DXMatrixIdentityValue();
+  return motiondata::MatrixAt(GetInterpolateSet(), currentFrame_, bone);
 }
 
 D3DXQUATERNION SubsetMotionSet::GetCurrentQuaternion(int bone) {
-  Vco_DX8_MatrixInterpolateSet* set = GetInterpolateSet();
-  return set != nullptr ? set->GetCurrentSlerpQuaterion(bone)
-                        : D3DXQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
+  return motiondata::RotationOf(GetInterpolateSet(), bone);
 }
 
 void SubsetMotionSet::UpdateFromFile() {}

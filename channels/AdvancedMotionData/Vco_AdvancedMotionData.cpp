@@ -297,42 +297,35 @@ bool Vco_AdvancedMotionData::LoadChannel(VltFileLoader* loader, Vlt_ChannelGroup
   return true;
 }
 
+namespace {
+
+// One list: its count (holes included), then per entry its tag and record, or the hole's tag.
+template <class T>
+void SaveEntries(vcodec::FileBlockWriter<VltFileSaver>& out, VltFileSaver* saver,
+                 const Vlt_List& list, const char* countTag, const char* entryTag,
+                 const char* holeTag) {
+  out.Int(countTag, list.GetItemCount());
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    T* entry = Entry<T>(list, i);
+    out.Marker(entry != nullptr ? entryTag : holeTag);
+    if (entry != nullptr) entry->SaveChannel(saver);
+  }
+}
+
+}  // namespace
+
 void Vco_AdvancedMotionData::SaveContent(VltFileSaver* saver) {
   vcodec::FileBlockWriter<VltFileSaver> out(saver);
   if (referenceSet_ != nullptr) {
     out.Marker(motionrecord::kReference);
     referenceSet_->SaveChannel(saver);
   }
-  out.Int(motionrecord::kMotionCount, motions_.GetItemCount());
-  for (int i = 0; i < motions_.GetItemCount(); ++i) {
-    MotionSet* motion = GetMotion(i);
-    if (motion == nullptr) {
-      out.Marker(motionrecord::kMotionHole);
-      continue;
-    }
-    out.Marker(motionrecord::kMotion);
-    motion->SaveChannel(saver);
-  }
-  out.Int(motionrecord::kDummySetCount, dummySets_.GetItemCount());
-  for (int i = 0; i < dummySets_.GetItemCount(); ++i) {
-    DummySet* set = GetDummySet(i);
-    if (set == nullptr) {
-      out.Marker(motionrecord::kDummySetHole);
-      continue;
-    }
-    out.Marker(motionrecord::kDummySet);
-    set->SaveChannel(saver);
-  }
-  out.Int(motionrecord::kGroupCount, groups_.GetItemCount());
-  for (int i = 0; i < groups_.GetItemCount(); ++i) {
-    MotionDummyGroup* group = GetMotionDummyGroup(i);
-    if (group == nullptr) {
-      out.Marker(motionrecord::kGroupHole);
-      continue;
-    }
-    out.Marker(motionrecord::kGroup);
-    group->SaveChannel(saver);
-  }
+  SaveEntries<MotionSet>(out, saver, motions_, motionrecord::kMotionCount, motionrecord::kMotion,
+                         motionrecord::kMotionHole);
+  SaveEntries<DummySet>(out, saver, dummySets_, motionrecord::kDummySetCount,
+                        motionrecord::kDummySet, motionrecord::kDummySetHole);
+  SaveEntries<MotionDummyGroup>(out, saver, groups_, motionrecord::kGroupCount,
+                                motionrecord::kGroup, motionrecord::kGroupHole);
 }
 
 namespace {

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Vexilon.h"
@@ -43,6 +46,37 @@ class GroupsInMemory {
   void Clear() {
     groups_.clear();
     buffers_.clear();
+  }
+
+  // The channels of a saved group: everything from the first channel slot on. The group's
+  // header before it carries the group's own GUID, new for every group.
+  static std::vector<uint8_t> Channels(const std::vector<uint8_t>& group) {
+    const std::string text(group.begin(), group.end());
+    const size_t at = text.find("CHIX");
+    return at == std::string::npos
+               ? group
+               : std::vector<uint8_t>(group.begin() + static_cast<std::ptrdiff_t>(at), group.end());
+  }
+
+  // Stored files that every platform must write the same are written by their test when
+  // VEXILON_WRITE_FIXTURES names a folder: true, with the path written to, when it did.
+  static bool WriteFixtureIfAsked(const std::vector<uint8_t>& bytes, const char* name,
+                                  std::string* written) {
+    std::string folder;
+    if (!vplat::getEnv("VEXILON_WRITE_FIXTURES", folder) || folder.empty()) return false;
+    *written = folder + "/" + name;
+    std::ofstream(*written, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return true;
+  }
+
+  // A whole file; false when it cannot be opened.
+  static bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
   }
 
  private:

@@ -18,16 +18,6 @@ namespace {
 // Written by this test when VEXILON_WRITE_FIXTURES is set, compared with otherwise.
 const char kStoredGroup[] = "animation-channels.cgr";
 
-// The channels of a saved group: everything from the first channel slot on. The group's header
-// before it carries the group's own GUID, new for every group.
-std::vector<uint8_t> Channels(const std::vector<uint8_t>& group) {
-  const std::string text(group.begin(), group.end());
-  const size_t at = text.find("CHIX");
-  return at == std::string::npos
-             ? group
-             : std::vector<uint8_t>(group.begin() + static_cast<std::ptrdiff_t>(at), group.end());
-}
-
 std::string FixturePath() {
   return vplat::executableDir() + vplat::pathSeparator() + "fixtures" + vplat::pathSeparator() +
          kStoredGroup;
@@ -142,18 +132,12 @@ TEST_F(AnimationRecordsTest, SavedAndLoadedBackEqual) {
 
 TEST_F(AnimationRecordsTest, TheSameBytesOnEveryPlatform) {
   const std::vector<uint8_t> bytes = Save(BuildGroup());
-  std::string write;
-  if (vplat::getEnv("VEXILON_WRITE_FIXTURES", write) && !write.empty()) {
-    std::ofstream(write + "/" + kStoredGroup, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    GTEST_SKIP() << "written to " << write;
-  }
-  std::ifstream in(FixturePath(), std::ios::binary);
-  ASSERT_TRUE(in) << FixturePath();
-  const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-  EXPECT_EQ(Channels(bytes), Channels(stored));
+  std::string written;
+  if (GroupsInMemory::WriteFixtureIfAsked(bytes, kStoredGroup, &written))
+    GTEST_SKIP() << "written to " << written;
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(GroupsInMemory::ReadFile(FixturePath(), &stored)) << FixturePath();
+  EXPECT_EQ(GroupsInMemory::Channels(bytes), GroupsInMemory::Channels(stored));
   bool ok = false;
   Vlt_ChannelGroup* loaded = Load(stored, &ok);
   EXPECT_TRUE(ok);
