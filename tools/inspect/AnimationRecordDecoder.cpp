@@ -63,6 +63,14 @@ bool AnimationRecordDecoder::KnowsType(const std::string& typeGuid) {
   return Find(typeGuid) != nullptr;
 }
 
+bool AnimationRecordDecoder::HasBlock(const std::string& typeGuid, const std::string& tag) {
+  const animrecord::RecordOfType* record = Find(typeGuid);
+  if (record == nullptr) return false;
+  for (size_t b = 0; b < record->blockCount; ++b)
+    if (tag == record->blocks[b]->tag) return true;
+  return false;
+}
+
 bool AnimationRecordDecoder::Decode(const std::string& typeGuid, const BlockView& block,
                                     InspectNode& node) {
   const animrecord::RecordOfType* record = Find(typeGuid);

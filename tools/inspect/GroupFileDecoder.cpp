@@ -8,6 +8,7 @@
 #include "DecodeError.h"
 #include "FieldBlocks.h"
 #include "Inspector.h"
+#include "MotionDataRecordDecoder.h"
 #include "RecordDecoder.h"
 #include "VltRecordLayout.h"
 
@@ -224,6 +225,10 @@ void GroupFileDecoder::DecodeOwnBlocks(BlockReader& r, InspectNode& channel, boo
   for (const InspectNode& child : channel.children_)
     if (child.tag_ == "CHID")
       if (const InspectField* guid = child.FindField("value")) type = guid->text;
+  // The motion data channel's record nests markers and other channels' records among its
+  // blocks: read as its loader reads it.
+  if (MotionDataRecordDecoder::KnowsType(type))
+    MotionDataRecordDecoder::Decode(r, channel, &GroupFileDecoder::DecodeEngineBlock);
   while (!r.AtEnd() && !r.PeekTag("CHIX") && !(last && AtClosingBlock(r))) {
     const size_t start = r.Position();
     const uint8_t* p = r.Data() + start;
