@@ -7,36 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "InspectFixtures.h"
 #include "Inspector.h"
 
 namespace {
 
 using vinspect::InspectNode;
+using vinspect_test::Field;
+using vinspect_test::Tagged;
 
 // Tests run in the build's bin folder, where the stored file is copied.
 std::vector<uint8_t> StoredGroup(const char* name = "fixtures/animation-channels.cgr") {
-  std::ifstream in(name, std::ios::binary);
-  EXPECT_TRUE(in);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
-
-void Collect(const InspectNode& node, const std::string& tag,
-             std::vector<const InspectNode*>& out) {
-  if (node.tag_ == tag) out.push_back(&node);
-  for (const InspectNode& child : node.children_) Collect(child, tag, out);
-}
-
-std::vector<const InspectNode*> Tagged(const InspectNode& root, const std::string& tag) {
-  std::vector<const InspectNode*> out;
-  Collect(root, tag, out);
-  return out;
-}
-
-std::string Field(const InspectNode& node, const char* name) {
-  const vinspect::InspectField* f = node.FindField(name);
-  if (f == nullptr) return "<none>";
-  return f->kind == vinspect::InspectField::Kind::Int ? std::to_string(f->number) : f->text;
+  std::vector<uint8_t> bytes = vinspect_test::StoredFile(name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  return bytes;
 }
 
 TEST(AnimationRecordDecoder, DecodesEveryBlockOfTheThreeRecords) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,38 @@ inline void CollectKind(const vinspect::InspectNode& node, const std::string& ki
                         std::vector<const vinspect::InspectNode*>& out) {
   if (node.kind_ == kind) out.push_back(&node);
   for (const vinspect::InspectNode& child : node.children_) CollectKind(child, kind, out);
+}
+
+// Depth-first: every node with that tag.
+inline std::vector<const vinspect::InspectNode*> Tagged(const vinspect::InspectNode& root,
+                                                        const std::string& tag) {
+  std::vector<const vinspect::InspectNode*> out;
+  if (root.tag_ == tag) out.push_back(&root);
+  for (const vinspect::InspectNode& child : root.children_) {
+    const auto below = Tagged(child, tag);
+    out.insert(out.end(), below.begin(), below.end());
+  }
+  return out;
+}
+
+// A field as text: numbers in decimal, lists as their numbers one after the other; "<none>"
+// when the node has no such field.
+inline std::string Field(const vinspect::InspectNode& node, const char* name) {
+  const vinspect::InspectField* f = node.FindField(name);
+  if (f == nullptr) return "<none>";
+  if (f->kind == vinspect::InspectField::Kind::IntList) {
+    std::string text;
+    for (int64_t v : f->list) text += std::to_string(v);
+    return text;
+  }
+  return f->kind == vinspect::InspectField::Kind::Int ? std::to_string(f->number) : f->text;
+}
+
+// A stored file the build copies into the tests' folder (they run in bin).
+inline std::vector<uint8_t> StoredFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 }  // namespace vinspect_test

@@ -7,40 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "InspectFixtures.h"
 #include "Inspector.h"
 
 namespace {
 
-using vinspect::InspectNode;
+using vinspect_test::Field;
+using vinspect_test::Tagged;
 
 std::vector<uint8_t> StoredGroup() {
-  std::ifstream in("fixtures/channels/motion-data.cgr", std::ios::binary);
-  EXPECT_TRUE(in);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
-
-void Collect(const InspectNode& node, const std::string& tag,
-             std::vector<const InspectNode*>& out) {
-  if (node.tag_ == tag) out.push_back(&node);
-  for (const InspectNode& child : node.children_) Collect(child, tag, out);
-}
-
-std::vector<const InspectNode*> Tagged(const InspectNode& root, const std::string& tag) {
-  std::vector<const InspectNode*> out;
-  Collect(root, tag, out);
-  return out;
-}
-
-std::string Field(const InspectNode& node, const char* name) {
-  const vinspect::InspectField* f = node.FindField(name);
-  if (f == nullptr) return "<none>";
-  if (f->kind == vinspect::InspectField::Kind::IntList) {
-    std::string text;
-    for (int64_t v : f->list) text += std::to_string(v);
-    return text;
-  }
-  return f->kind == vinspect::InspectField::Kind::Int ? std::to_string(f->number) : f->text;
+  return vinspect_test::StoredFile("fixtures/channels/motion-data.cgr");
 }
 
 TEST(MotionDataRecordDecoder, DecodesTheWholeChannel) {
