@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -38,9 +39,16 @@ std::map<void*, int>& AliasFiles() {
   return *files;
 }
 
+// Copies size bytes into the image at the offset; a piece that would not fit is left out.
+void PutBytes(std::vector<unsigned char>& image, size_t at, const void* data, size_t size) {
+  if (at > image.size() || size > image.size() - at) return;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::copy(bytes, bytes + size, image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 template <class T>
 void Put(std::vector<unsigned char>& image, size_t at, const T& value) {
-  std::memcpy(image.data() + at, &value, sizeof value);
+  PutBytes(image, at, &value, sizeof value);
 }
 
 // The image: ELF header, three program headers (one load segment over the whole file, the
@@ -105,11 +113,11 @@ std::vector<unsigned char> AliasImage(const std::string& soname, const std::stri
       {DT_SYMENT, {sizeof(ElfW(Sym))}},
       {DT_NULL, {0}},
   };
-  std::memcpy(image.data() + dynAt, dyns, sizeof dyns);
+  PutBytes(image, dynAt, dyns, sizeof dyns);
   // The symbol table holds only the null symbol: one bucket, one chain, both empty.
   const Elf32_Word hash[4] = {1, 1, 0, 0};
-  std::memcpy(image.data() + hashAt, hash, sizeof hash);
-  std::memcpy(image.data() + strAt, strings.data(), strings.size());
+  PutBytes(image, hashAt, hash, sizeof hash);
+  PutBytes(image, strAt, strings.data(), strings.size());
   return image;
 }
 
