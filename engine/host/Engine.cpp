@@ -549,29 +549,28 @@ int Engine::GetUniqueChannelCount() {
 // ---------------------------------------------------------------- life cycle
 
 void Engine::ExtendSearchPath() {
-  constexpr size_t kPathChars = 1298;  // the buffer holds 1299 with the terminator
-  std::string current;
-  vplat::getEnv("PATH", current);
-  char oldPath[kPathChars + 1];
-  vlt::CopyText(oldPath, kPathChars + 1, current.c_str());
-
-  char install[260];
-  vlt::CopyText(install, sizeof(install), installDir_);
-  if (std::strstr(oldPath, install) != nullptr) return;
-
+  // The folders go in front once. They are looked for as whole entries: an install folder that
+  // is only part of another entry ("/opt/a" in "/opt/ab/channels") does not count as present.
+  // The old value is kept whole; cutting it to a fixed length would drop the folders at its end
+  // for this process and every program it starts.
+  char installText[260];  // the install folder's first 259 characters
+  vlt::CopyText(installText, sizeof(installText), installDir_);
+  const std::string install(installText);
   const char sep = vplat::pathSeparator();
   const char listSep = vplat::pathListSeparator();
-  char newPath[kPathChars + 1] = "";
-  vlt::AppendText(newPath, kPathChars + 1, installDir_);
-  vlt::AppendChar(newPath, kPathChars + 1, sep);
-  vlt::AppendText(newPath, kPathChars + 1, "channels");
-  vlt::AppendChar(newPath, kPathChars + 1, listSep);
-  vlt::AppendText(newPath, kPathChars + 1, installDir_);
-  vlt::AppendChar(newPath, kPathChars + 1, sep);
-  vlt::AppendText(newPath, kPathChars + 1, "3rd");
-  vlt::AppendChar(newPath, kPathChars + 1, listSep);
-  vlt::AppendText(newPath, kPathChars + 1, oldPath);
-  vplat::setEnv("PATH", newPath);
+  const std::string channels = install + sep + "channels";
+  const std::string third = install + sep + "3rd";
+  std::string current;
+  vplat::getEnv("PATH", current);
+  for (size_t start = 0; start <= current.size();) {
+    size_t end = current.find(listSep, start);
+    if (end == std::string::npos) end = current.size();
+    if (current.compare(start, end - start, channels) == 0) return;
+    start = end + 1;
+  }
+  std::string path = channels + listSep + third;
+  if (!current.empty()) path += listSep + current;
+  vplat::setEnv("PATH", path.c_str());
 }
 
 bool Engine::InitEngine(VltInstance instance, const char* className) {
