@@ -184,8 +184,10 @@ Vlt_Channel* Engine::InitChannelFromType(const GUID& type, Vlt_ChannelGroup* gro
     return FinishChannel(channel, group, createChildren);
   }
 
+  // The library's own type decides: a cache entry naming another type's library (stale, or made
+  // by hand) would have its channel called through this type's slots.
   ChannelType probed = GetDLLType(item->fileName);
-  if (VltGuidIsNull(probed.typeGuid)) {
+  if (VltGuidIsNull(probed.typeGuid) || !VltGuidEqual(probed.typeGuid, type)) {
     item->failed = true;
     return nullptr;
   }

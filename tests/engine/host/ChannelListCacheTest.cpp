@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "VltText.h"
 
 namespace hosttest {
 namespace {
@@ -379,6 +380,24 @@ TEST_F(ChannelListCacheTest, DamagedCacheIsSetAsideAndRebuilt) {
     Stop();
     EXPECT_EQ(ReadBytes(Cache()).size(), good.size()) << c.what;
   }
+}
+
+// A cache that names another type's library for a type (stale, or made by hand) must not make
+// the engine create that library's channel and call it through the named type's slots: the
+// library's own type decides.
+TEST_F(ChannelListCacheTest, ALibraryOfAnotherTypeIsNotTakenForTheNamedType) {
+  InstallFilePlugins();
+  Install(BuiltTestPlugin(testplugins::kGoodFile), GoodFile());
+  Start();
+  ChannelListItem* saver = List()->GetItem(VLT_FILESAVER_GUID);
+  ASSERT_NE(saver, nullptr);
+  ASSERT_EQ(saver->dllInstance, nullptr);
+  vlt::CopyText(saver->fileName, sizeof saver->fileName, GoodFile().c_str());
+  EXPECT_EQ(engine_->InitChannelFromType(VLT_FILESAVER_GUID, nullptr, false), nullptr);
+  // The good type itself is still made from its library.
+  Vlt_Channel* good = engine_->InitChannelFromType(kGoodType, nullptr, false);
+  ASSERT_NE(good, nullptr);
+  delete good;
 }
 
 TEST_F(ChannelListCacheTest, CachedNamesThatAreNoFileInTheFolderAreDropped) {
