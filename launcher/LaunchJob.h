@@ -20,6 +20,10 @@ class Vco_FileLoaderChannel;
 // Whether a DirectX version text ("4.09.00.0904") is 9.0c or later.
 bool IsDirectX9cVersion(const std::string& version);
 
+// The player's folder from its registered open command, which starts with the program's path in
+// double quotes: the path up to and with its last separator. False for any other command.
+bool WinampFolderFromCommand(const std::string& command, std::string& folder);
+
 class LaunchJob {
  public:
   // archivePath: the file that carries the archive (the launcher itself).
@@ -48,7 +52,17 @@ class LaunchJob {
   bool InstallMode();
   bool CreateShortcut(const char* target, const char* linkPath, const char* description,
                       const char* arguments);
+  void RegisterViewerEntry();
   void RegisterUninstall();
+  bool ScreensaverMode();
+  void InstallScreensaverFile();
+  // Runs the runtime installer the archive may carry, waits for it and deletes it; false when
+  // the archive has none or it could not be started.
+  bool RunRuntimeInstaller();
+  bool WinampMode();
+  // The player's folder: from its registration, else from the user (Yes, then the folder
+  // browser). False when the user declines or picks nothing.
+  bool FindWinampFolder(const std::string& projectName, std::string& folder);
   void ExtendPath();
   void CopyRuntimeFiles(const std::string& fromFolder, const std::string& toFolder);
 
@@ -66,7 +80,18 @@ class LaunchJob {
 
  private:
   bool CreateFolders(const std::string& path, size_t limit);
-  bool WriteUninstallInfo();
+  // The target-folder dialog titled with the project's name; once accepted, the progress window
+  // and the chosen folder as the working and current folder. False when cancelled.
+  bool ChooseTargetFolder(const std::string& projectName, const std::string& proposedFolder);
+  // hostMarker: the "UNSK" marker of the screensaver and plug-in installs.
+  bool WriteUninstallInfo(bool hostMarker);
+  // The start of the hosts' installs: settings read, target folder asked, base files and engine.
+  bool BeginHostInstall(const std::string& projectName, const std::string& proposedFolder);
+  // The settings file of a host: the start project and the pass time, and for the screensaver
+  // its two flags. False when a flag is missing from the archive.
+  bool WriteHostSettings(const char* fileName, bool saverFlags);
+  // The end of the hosts' installs, from the file loader to the success message.
+  bool FinishHostInstall(const char* settingsFile, bool saverFlags, const std::string& projectName);
   void SetProgress(double fraction);
 
   void* engineModule_;

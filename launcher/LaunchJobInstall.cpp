@@ -4,61 +4,21 @@
 
 #include "EngineInterface.h"
 #include "InstallOptionsDialog.h"
+#include "InstallSteps.h"
 #include "LaunchJob.h"
 #include "LaunchTexts.h"
 #include "ProgressWindow.h"
 #include "Vco_FileSaverChannel.h"
-#include "VltBytes.h"
 #include "payload/PayloadNames.h"
 
 namespace {
 
-constexpr uint32_t kTextCapacity = 259;
-constexpr uint32_t kStoredPath = 259;
-
-const GUID kFileSaverType = {
-    0xF2B8073D, 0x94C1, 0x4A5E, {0x8D, 0x26, 0xC5, 0xE3, 0xA9, 0x1B, 0x7F, 0x08}};
+using install_steps::ReadSetting;
+using install_steps::ReadSettingText;
+using install_steps::ReadText;
 
 void Box(const char* text, const char* caption, vplat::Icon icon = vplat::Icon::None) {
   vplat::messageBox(nullptr, text, caption, vplat::Buttons::Ok, icon);
-}
-
-// A text value of the archive, at most kTextCapacity bytes with its terminator.
-bool ReadText(LaunchJob& job, const char* name, std::string& text) {
-  char buffer[kTextCapacity + 1] = {};
-  if (!job.ReadItem(name, buffer, kTextCapacity, nullptr)) return false;
-  text = buffer;
-  return true;
-}
-
-bool ReadSetting(LaunchJob& job, const char* name, void* buffer, uint32_t capacity) {
-  if (job.ReadItem(name, buffer, capacity, nullptr)) return true;
-  Box((std::string(texts::kNoProjectType) + " " + name).c_str(), texts::kErrorCaption);
-  return false;
-}
-
-bool ReadSettingText(LaunchJob& job, const char* name, std::string& text) {
-  if (ReadText(job, name, text)) return true;
-  Box((std::string(texts::kNoProjectType) + " " + name).c_str(), texts::kErrorCaption);
-  return false;
-}
-
-// A path block of the uninstall information: 259 bytes, the path cut to 258 characters and
-// zero-padded.
-void SavePath(Vco_FileSaverChannel* saver, const char* tag, const std::string& path) {
-  char block[kStoredPath] = {};
-  std::strncpy(block, path.c_str(), kStoredPath - 1);
-  saver->SaveTag(tag);
-  saver->SaveBlockSize(kStoredPath);
-  saver->SaveDataToFile(block, kStoredPath);
-}
-
-void SaveCount(Vco_FileSaverChannel* saver, const char* tag, uint32_t count) {
-  uint8_t bytes[4];
-  vcodec::PutU32(bytes, count);
-  saver->SaveTag(tag);
-  saver->SaveBlockSize(4);
-  saver->SaveDataToFile(bytes, 4);
 }
 
 std::string NativeSeparators(std::string path) {
@@ -116,18 +76,7 @@ bool LaunchJob::InstallMode() {
     return false;
   }
 
-  InstallOptionsDialog dialog;
-  dialog.SetTitle(projectName.c_str());
-  if (!dialog.ShowModal(window_, installPath.c_str())) return false;
-
-  progressWindow_.reset(new ProgressWindow);
-  progressWindow_->SetText("Installing...");
-  progressWindow_->Show(window_);
-  SetProgress(0);
-
-  workingFolder_ = dialog.GetFolder();
-  // The folder may not exist yet: the first file creates it and records it as created.
-  vplat::setCurrentFolder(workingFolder_.c_str());
+  if (!ChooseTargetFolder(projectName, installPath)) return false;
   if (!ExtractItem(payload_names::Viewer().c_str(), true, true)) {
     Box((payload_names::Viewer() + " not found").c_str(), "P");
     return false;
@@ -167,7 +116,7 @@ bool LaunchJob::InstallMode() {
     return false;
   }
   if (!ExtractChannels() || !ExtractDataFiles()) return false;
-  WriteUninstallInfo();
+  WriteUninstallInfo(false);
   ReleaseEngine();
   SetProgress(0.95);
   progressWindow_.reset();
@@ -182,22 +131,43 @@ bool LaunchJob::InstallMode() {
   return true;
 }
 
-bool LaunchJob::WriteUninstallInfo() {
+bool LaunchJob::ChooseTargetFolder(const std::string& projectName,
+                                   const std::string& proposedFolder) {
+  InstallOptionsDialog dialog;
+  dialog.SetTitle(projectName.c_str());
+  if (!dialog.ShowModal(window_, proposedFolder.c_str())) return false;
+
+  progressWindow_.reset(new ProgressWindow);
+  progressWindow_->SetText("Installing...");
+  progressWindow_->Show(window_);
+  SetProgress(0);
+
+  workingFolder_ = dialog.GetFolder();
+  // The folder may not exist yet: the first file creates it and records it as created.
+  vplat::setCurrentFolder(workingFolder_.c_str());
+  return true;
+}
+
+bool LaunchJob::WriteUninstallInfo(bool hostMarker) {
+  using install_steps::SavePath;
   auto* saver = static_cast<Vco_FileSaverChannel*>(
-      engineInterface_->InitChannelFromType(kFileSaverType, nullptr, false));
+      engineInterface_->InitChannelFromType(install_steps::kFileSaverType, nullptr, false));
   if (saver == nullptr) return false;
   std::string projectName;
   ReadText(*this, "ProjectName", projectName);
   const std::string path = workingFolder_ + vplat::pathSeparator() + "uninstall.nfo";
   bool ok = saver->OpenSaveFile(path.c_str(), false);
   if (ok) {
-    SaveCount(saver, "UNFC", static_cast<uint32_t>(writtenFiles_.size()));
+    install_steps::SaveU32(saver, "UNFC", static_cast<uint32_t>(writtenFiles_.size()));
     for (const std::string& file : writtenFiles_) SavePath(saver, "UNFN", file);
-    SaveCount(saver, "UNDC", static_cast<uint32_t>(createdFolders_.size()));
+    install_steps::SaveU32(saver, "UNDC", static_cast<uint32_t>(createdFolders_.size()));
     // Deepest first, so that the uninstaller empties each folder before its parent.
     for (auto folder = createdFolders_.rbegin(); folder != createdFolders_.rend(); ++folder)
       SavePath(saver, "UNDN", *folder);
     SavePath(saver, "UNPN", projectName);
+    // The screensaver and plug-in installs mark their information, so that the uninstaller
+    // also removes their viewer entry and the host placed outside the folder.
+    if (hostMarker) saver->SaveTag("UNSK");
   }
   ok = saver->CloseSaveFile() && ok;
   delete saver;

@@ -24,6 +24,22 @@ constexpr const char* kInstalled =
     "Installation successfully completed!\r\nYou are able to find the installed program in the "
     "Start menu.";
 constexpr const char* kRegistryFailed = "Error can't write in registry";
+constexpr const char* kSaverDirectXMissing =
+    "DirectX 9.0C or higher was not detected on this system\n\rDirectX 9.0C or higher needs to "
+    "be installed before the screen saver will work.";
+constexpr const char* kPluginDirectXMissing =
+    "DirectX 9.0C or higher was not detected on this system\n\rDirectX 9.0C or higher needs to "
+    "be installed before the winamp plugin will work.";
+constexpr const char* kHostInstalled = "Installation successfully completed!";
+constexpr const char* kSaverCopyFailed = "Unable to copy screensaver to system directory";
+constexpr const char* kNoWinampVersion = "Can't find winamp version";
+constexpr const char* kWinampNotFound =
+    "WinAmp 2.x or 5.x installation folder could not be detected by the installer. This program "
+    "needs WinAmp 2.x or 5.x (not 3.x) to run.\nWould you like to continue and manually select "
+    "your WinAmp folder?";
+constexpr const char* kWinampFolderTitle = "Select Main WinAmp Install Folder";
+// Our own: a project name that would place a file outside the folder it is meant for.
+constexpr const char* kNameNotPlain = "The project name cannot name a file: ";
 // Our own: an archive whose item would be written outside the working folder.
 constexpr const char* kNameLeavesFolder = "An archive item leaves the working folder: ";
 

@@ -10,6 +10,8 @@
 namespace {
 constexpr uint32_t kRunMode = 1;
 constexpr uint32_t kInstallMode = 2;
+constexpr uint32_t kScreensaverMode = 5;
+constexpr uint32_t kWinampMode = 6;
 }  // namespace
 
 ProjectStarter::ProjectStarter(const std::string& archivePath, vplat::WindowHandle window)
@@ -28,9 +30,24 @@ LaunchResult ProjectStarter::Start() {
     }
   }
   const uint32_t type = vcodec::GetU32(bytes);
-  if (type != kRunMode && type != kInstallMode) return kLaunchNoProject;
+  bool (LaunchJob::*mode)() = nullptr;
+  switch (type) {
+    case kRunMode:
+      mode = &LaunchJob::RunMode;
+      break;
+    case kInstallMode:
+      mode = &LaunchJob::InstallMode;
+      break;
+    case kScreensaverMode:
+      mode = &LaunchJob::ScreensaverMode;
+      break;
+    case kWinampMode:
+      mode = &LaunchJob::WinampMode;
+      break;
+    default:
+      return kLaunchNoProject;
+  }
   std::unique_ptr<LaunchJob> job(new LaunchJob(archivePath_));
   job->Init(window_);
-  const bool ok = type == kRunMode ? job->RunMode() : job->InstallMode();
-  return ok ? kLaunchSucceeded : kLaunchFailed;
+  return (job.get()->*mode)() ? kLaunchSucceeded : kLaunchFailed;
 }

@@ -317,6 +317,10 @@ VPLAT_API bool createFileExclusive(const char* path);
 // Copies a file, replacing the target when it exists.
 VPLAT_API bool copyFile(const char* from, const char* to);
 
+// The system's error code of the last file or folder call of this thread that failed
+// (GetLastError on Windows, errno elsewhere), for messages that show it.
+VPLAT_API uint32_t lastFileError();
+
 enum class FolderResult { Created, Exists, Failed };
 
 // Creates one folder (its parent must exist). Exists when something is already there.
@@ -425,6 +429,32 @@ class VPLAT_API Progress {
  private:
   void* impl_;
 };
+
+// ------------------------------------------------------------------ screensavers and hosted
+// modules
+
+// The folder that stands for Windows' system folder (where screensavers are installed), without
+// a trailing separator. Windows: the system folder. Linux: VEXILON_SYSTEM_DIR, else
+// $XDG_DATA_HOME/vexilon/screensavers ($HOME/.local/share when unset), created when missing.
+VPLAT_API bool systemFolder(std::string& path);
+
+// The file of the module (program or shared library) that holds the address; empty when
+// unknown. A library finds the files installed beside it from here.
+VPLAT_API std::string modulePathOf(const void* address);
+
+// The window a screensaver draws into. parent null: a window covering the screen; otherwise a
+// child filling the parent (the preview of the screensaver settings). Null where there are no
+// windows (Linux, where the window a screensaver is given is drawn into by the project's own
+// channels) or when it cannot be made.
+VPLAT_API WindowHandle createSaverWindow(WindowHandle parent, const char* title);
+
+// Handles the window's pending messages without waiting. False once the window was closed, or,
+// for a screen-covering window, once the user pressed a key or a mouse button or moved the
+// mouse: a screensaver ends on input. Without a window: false once an interrupt arrived
+// (watchInterrupt), so that a screensaver host on Linux ends when it is told to stop.
+VPLAT_API bool pumpSaverWindow(WindowHandle window);
+
+VPLAT_API void destroySaverWindow(WindowHandle window);
 
 // ------------------------------------------------------------------ registry keys
 

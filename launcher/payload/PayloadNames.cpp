@@ -8,6 +8,16 @@ std::string Engine() { return std::string("Vexilon.") + vplat::moduleExtension()
 std::string Viewer() { return std::string("LumenViewer") + vplat::programExtension(); }
 std::string Uninstaller() { return std::string("LmrUnInst") + vplat::programExtension(); }
 
+std::string SaverExtension() {
+#if defined(_WIN32)
+  return ".scr";
+#else
+  return std::string();
+#endif
+}
+std::string SaverHost() { return "LmrSvr" + SaverExtension(); }
+std::string VisPlugin() { return std::string("WinAmp.") + vplat::moduleExtension(); }
+
 std::string Module(const char* folder, const char* name) {
   return std::string(folder) + vplat::pathSeparator() + name + "." + vplat::moduleExtension();
 }

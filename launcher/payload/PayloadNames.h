@@ -13,6 +13,14 @@ std::string Engine();
 // The viewer program and the uninstaller.
 std::string Viewer();
 std::string Uninstaller();
+// The screensaver host ("LmrSvr.scr" on Windows, "LmrSvr" on Linux), the ending a screensaver
+// installed under the project's name takes (".scr" / none), and the visualisation plug-in
+// ("WinAmp.dll" / "WinAmp.so").
+std::string SaverHost();
+std::string SaverExtension();
+std::string VisPlugin();
+// The runtime installer a screensaver install runs when the archive carries it.
+constexpr const char* kRuntimeInstaller = "vcredist_x86.exe";
 // The start project, written as stored.
 constexpr const char* kStartProject = "LmrStart.lmr";
 

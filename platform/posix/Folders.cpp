@@ -169,6 +169,8 @@ bool listFolderEntries(const char* folder, std::vector<std::string>& files,
   return read;
 }
 
+uint32_t lastFileError() { return static_cast<uint32_t>(errno); }
+
 bool setCurrentFolder(const char* folder) {
   return folder != nullptr && ::chdir(nativePath(folder).c_str()) == 0;
 }

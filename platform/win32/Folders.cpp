@@ -182,6 +182,8 @@ bool listFolderEntries(const char* folder, std::vector<std::string>& files,
   return true;
 }
 
+uint32_t lastFileError() { return ::GetLastError(); }
+
 bool setCurrentFolder(const char* folder) {
   return folder != nullptr && ::SetCurrentDirectoryA(folder) != 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ArchiveBytes.h"
+#include "LaunchJobFixture.h"
 #include "ProjectStarter.h"
 #include "support/MessageRecorder.h"
 
@@ -16,17 +17,8 @@ namespace {
 using namespace archive_test;
 namespace fs = std::filesystem;
 
-class LaunchJobTest : public ::testing::Test {
+class LaunchJobTest : public LaunchJobFixture {
  protected:
-  // A job on an archive of these items, working in a folder of its own.
-  LaunchJob& Job(const std::vector<Item>& items) {
-    // The job before holds its archive open, and Windows lets nobody write a file so held.
-    job_.reset();
-    job_.reset(new LaunchJob(scratch_.Write("launcher.bin", Launcher(items))));
-    fs::create_directories(scratch_ / "work");
-    job_->SetWorkingFolder(scratch_ / "work");
-    return *job_;
-  }
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
     for (const RecordedBox& b : boxes_.boxes) c.push_back(b.caption);
@@ -39,10 +31,6 @@ class LaunchJobTest : public ::testing::Test {
       if (e.is_regular_file()) ++n;
     return n;
   }
-
-  Scratch scratch_;
-  BoxRecorder boxes_;
-  std::unique_ptr<LaunchJob> job_;
 };
 
 Bytes Plain(const std::string& s) { return Bytes(s.begin(), s.end()); }

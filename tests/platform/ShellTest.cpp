@@ -63,3 +63,46 @@ TEST(ShellTest, ProgramsFolderFollowsXdgDataHomeOnLinux) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellTest, SystemFolderFollowsTheEnvironmentOnLinux) {
+  if (vplat::pathSeparator() != '/') GTEST_SKIP() << "Windows names its own system folder";
+  ScratchDir dir;
+  EnvOverride data("XDG_DATA_HOME", (dir.path() / "data").string().c_str());
+  {
+    // Named, it is taken as it is, and must exist.
+    EnvOverride named("VEXILON_SYSTEM_DIR", (dir.path().string() + "/").c_str());
+    std::string folder;
+    ASSERT_TRUE(vplat::systemFolder(folder));
+    EXPECT_EQ(folder, dir.path().string());
+    EnvOverride missing("VEXILON_SYSTEM_DIR", (dir.path() / "absent").string().c_str());
+    EXPECT_FALSE(vplat::systemFolder(folder));
+  }
+  EnvOverride unnamed("VEXILON_SYSTEM_DIR", nullptr);
+  std::string folder;
+  ASSERT_TRUE(vplat::systemFolder(folder));
+  EXPECT_EQ(folder, (dir.path() / "data" / "vexilon" / "screensavers").string());
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(ShellTest, ModulePathOfAnAddressIsTheFileThatHoldsIt) {
+  const std::string path = vplat::modulePathOf(reinterpret_cast<const void*>(&vplat::systemFolder));
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_EQ(vplat::modulePathOf(nullptr), "");
+}
+
+TEST(ShellTest, SaverWithoutAWindowRunsUntilInterrupted) {
+  EnvOverride headless("VEXILON_HEADLESS", "1");
+  vplat::WindowHandle window = vplat::createSaverWindow(nullptr, "Saver");
+  EXPECT_EQ(window, nullptr);
+  vplat::setInterruptRequested(false);
+  EXPECT_TRUE(vplat::pumpSaverWindow(window));
+  vplat::setInterruptRequested(true);
+  EXPECT_FALSE(vplat::pumpSaverWindow(window));
+  vplat::setInterruptRequested(false);
+  vplat::destroySaverWindow(window);
+}
+
+}  // namespace
