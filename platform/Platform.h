@@ -11,7 +11,10 @@
 // The layer is a static library linked into the engine core, which exports it, so that the
 // engine, its plug-ins, the hosts and the tests share one copy (one user sink, one answer queue).
 // Targets linking the library itself see VPLAT_EXPORTS; everyone else imports from the engine.
-#if defined(_WIN32)
+// A module carrying a sealed copy (VPLAT_SEALED) neither exports nor imports it.
+#if defined(VPLAT_SEALED)
+#define VPLAT_API
+#elif defined(_WIN32)
 #if defined(VPLAT_EXPORTS)
 #define VPLAT_API __declspec(dllexport)
 #else
