@@ -9,6 +9,8 @@
 #include "ArchiveBytes.h"
 #include "UninstallInfo.h"
 #include "platform/Platform.h"
+#include "tools/hosting/HostSettingsBytes.h"
+#include "tools/visplugin/VisModule.h"
 
 namespace {
 
@@ -193,6 +195,129 @@ TEST_F(LauncherEndToEndTest, InstallModeInstallsAndTheUninstallerRemovesEverythi
     EXPECT_TRUE(vplat::removalScheduled(target.c_str()));
     EXPECT_TRUE(vplat::removalScheduled((scratch_ / "Games").c_str()));
   }
+}
+
+// What both host installs leave: the settings file byte for byte, the uninstall information
+// that lists the host placed outside and ends with its marker, and the two registry entries.
+void CheckHostInstall(const std::string& target, const std::string& settingsFile,
+                      const Bytes& settings, const std::string& placed,
+                      const std::string& project) {
+  const char sep = vplat::pathSeparator();
+  EXPECT_EQ(ReadAll(target + sep + settingsFile), settings);
+  EXPECT_FALSE(fs::exists(target + sep + "LumenViewer" + vplat::programExtension()));
+  UninstallInfo info;
+  const Bytes nfo = ReadAll(target + sep + "uninstall.nfo");
+  ASSERT_TRUE(ParseUninstallInfo(nfo.data(), nfo.size(), info));
+  EXPECT_TRUE(info.screensaverOrPlugin);
+  EXPECT_EQ(info.projectName, project);
+  // The marker closes the file: two counts, the 259-byte paths, then the bare tag.
+  EXPECT_EQ(nfo.size(), 2 * 12 + (info.files.size() + info.folders.size() + 1) * (8 + 259) + 4);
+  EXPECT_EQ(std::string(nfo.end() - 4, nfo.end()), "UNSK");
+  for (const std::string& file : {placed, target + sep + settingsFile})
+    EXPECT_NE(std::find(info.files.begin(), info.files.end(), file), info.files.end()) << file;
+  std::string value;
+  const std::string viewers = "SOFTWARE\\Veltro\\Lumenar Viewers\\3.00.000\\" + project;
+  ASSERT_EQ(
+      vplat::regGetString(vplat::RegRoot::LocalMachine, viewers.c_str(), "DisplayName", value),
+      vplat::RegResult::Ok);
+  EXPECT_EQ(value, target);
+  const std::string uninstall =
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumenar" + project;
+  ASSERT_EQ(vplat::regGetString(vplat::RegRoot::LocalMachine, uninstall.c_str(), "UninstallString",
+                                value),
+            vplat::RegResult::Ok);
+  EXPECT_EQ(value, target + sep + fs::path(Program("LmrUnInst")).filename().string());
+}
+
+// Uninstalls with a yes and checks that the host placed outside and the entries are gone.
+void Uninstall(const std::string& target, const std::string& placed, const std::string& project) {
+  const char sep = vplat::pathSeparator();
+  EnvOverride yes("VEXILON_ANSWERS", "yes");
+  const uint32_t code =
+      RunProgram(Quoted(target + sep + fs::path(Program("LmrUnInst")).filename().string()));
+  EXPECT_FALSE(fs::exists(placed)) << placed;
+  std::string value;
+  const std::string viewers = "SOFTWARE\\Veltro\\Lumenar Viewers\\3.00.000\\" + project;
+  EXPECT_EQ(
+      vplat::regGetString(vplat::RegRoot::LocalMachine, viewers.c_str(), "DisplayName", value),
+      vplat::RegResult::NoKey);
+  if (sep == '/') {
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(fs::exists(target));
+  }
+}
+
+TEST_F(LauncherEndToEndTest, ScreensaverInstallPlacesTheHostThatRunsTheProject) {
+  const char sep = vplat::pathSeparator();
+  const std::string launcher =
+      Pack("screensaver",
+           "--set ProjectName=SaverDemo --set DoQuitCgr=1 --set DoSmallPreview=0 "
+           "--set InstallPath=" +
+               Quoted(scratch_ / "proposed"));
+  const std::string target = scratch_ / "Savers" + sep + "SaverDemo";
+  EnvOverride installDir("VEXILON_INSTALL_DIR", target.c_str());
+  fs::create_directories(scratch_ / "system");
+  EnvOverride systemDir("VEXILON_SYSTEM_DIR", (scratch_ / "system").c_str());
+  std::string system;
+  ASSERT_TRUE(vplat::systemFolder(system));
+  const std::string placed =
+      system + sep + "SaverDemo" + (sep == '\\' ? std::string(".scr") : std::string());
+
+  ASSERT_EQ(RunProgram(Quoted(launcher)), 0u);
+  const std::string host = target + sep + "LmrSvr" + (sep == '\\' ? ".scr" : "");
+  ASSERT_TRUE(fs::exists(host));
+  EXPECT_EQ(ReadAll(placed), ReadAll(host));
+  CheckHostInstall(target, "screensaver.cfg",
+                   host_test::SettingsFile(target + sep + "LmrStart.lmr", 20, 1, 0), placed,
+                   "SaverDemo");
+
+  // The copy under the project's name finds its installation through the viewer entry and
+  // runs the project for the bounded passes.
+  EXPECT_EQ(RunProgram(Quoted(placed) + " /s"), 0u);
+  Uninstall(target, placed, "SaverDemo");
+}
+
+TEST_F(LauncherEndToEndTest, WinampInstallPlacesThePluginThePlayerRuns) {
+  const char sep = vplat::pathSeparator();
+  const std::string launcher = Pack("winamp", "--set ProjectName=VisDemo --set StartupDirectory=" +
+                                                  Quoted(scratch_ / "proposed"));
+  const std::string target = scratch_ / "Visuals" + sep + "VisDemo";
+  EnvOverride installDir("VEXILON_INSTALL_DIR", target.c_str());
+  // The player registered with its quoted path: its folder keeps the separator, and the
+  // plug-in path holds two in a row.
+  const std::string player = scratch_ / "Player";
+  fs::create_directories(player + sep + "Plugins");
+  const char* commandKey = "Applications\\Winamp.exe\\shell\\open\\command";
+  ASSERT_TRUE(vplat::regSetString(vplat::RegRoot::ClassesRoot, commandKey, nullptr,
+                                  ("\"" + player + sep + "winamp.exe\" \"%1\"").c_str()));
+  const std::string placed =
+      player + sep + sep + "Plugins" + sep + "vis_VisDemo." + vplat::moduleExtension();
+
+  const uint32_t installed = RunProgram(Quoted(launcher));
+  vplat::regDeleteKey(vplat::RegRoot::ClassesRoot, "Applications\\Winamp.exe");
+  ASSERT_EQ(installed, 0u);
+  ASSERT_TRUE(fs::exists(placed));
+  CheckHostInstall(target, "winamp.cfg", host_test::SettingsFile(target + sep + "LmrStart.lmr", 20),
+                   placed, "VisDemo");
+
+  // The player loads the plug-in under its placed name, which leads to the installation. It
+  // loads a copy, so that nothing this process may still map holds the placed file, which
+  // Windows would not let the uninstaller delete.
+  const std::string copy = scratch_ / "PlayerCopy" + sep + fs::path(placed).filename().string();
+  fs::create_directories(scratch_ / "PlayerCopy");
+  fs::copy_file(placed, copy);
+  vplat::ModuleHandle library = vplat::loadModule(copy.c_str());
+  ASSERT_NE(library, nullptr) << vplat::lastErrorText();
+  auto getHeader =
+      reinterpret_cast<winampVisGetHeaderType>(vplat::findExport(library, "winampVisGetHeader"));
+  ASSERT_NE(getHeader, nullptr);
+  winampVisModule* module = getHeader()->getModule(0);
+  module->hDllInstance = library;
+  ASSERT_EQ(module->Init(module), 0);
+  for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(module->Render(module), 0) << frame;
+  module->Quit(module);
+  vplat::freeModule(library);
+  Uninstall(target, placed, "VisDemo");
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ using vpayload::PayloadWriter;
 
 constexpr uint32_t kRunType = 1;
 constexpr uint32_t kInstallType = 2;
+constexpr uint32_t kScreensaverType = 5;
+constexpr uint32_t kWinampType = 6;
 constexpr size_t kTextCapacity = 259;
+// The player's major version the plug-in install records (its value is not read back).
+constexpr uint8_t kDefaultWinampVersion = 5;
 
 const std::set<std::string> kTextSettings = {"ProjectName", "InstallPath", "ShortCutName",
                                              "StartupDirectory"};
@@ -53,14 +57,33 @@ class Packer {
     if (!CollectProject(installDir_, options_.project, contents, error)) return Fail(error);
 
     progress_.Show(nullptr, "Packing", 1000);
-    const bool install = options_.type == "install";
-    writer_.AddU32(vpayload::kAppData, "ProjectType", install ? kInstallType : kRunType);
-    if (!AddFile(payload_names::Viewer(), Encoding::Zlib)) return kPackFailed;
+    const std::string& type = options_.type;
+    const bool install = type == "install", saver = type == "screensaver",
+               winamp = type == "winamp";
+    writer_.AddU32(vpayload::kAppData, "ProjectType",
+                   install  ? kInstallType
+                   : saver  ? kScreensaverType
+                   : winamp ? kWinampType
+                            : kRunType);
+    // The hosts' installs run no viewer and so carry none.
+    if (!saver && !winamp && !AddFile(payload_names::Viewer(), Encoding::Zlib)) return kPackFailed;
     writer_.AddFlag("CheckDx8", Flag("CheckDx8"));
+    if (install || saver) writer_.AddFlag("RunAfterInstall", Flag("RunAfterInstall"));
     if (install) {
-      writer_.AddFlag("RunAfterInstall", Flag("RunAfterInstall"));
       for (const char* name : {"InstallPath", "ShortCutName", "ProjectName"})
         writer_.AddText(vpayload::kAppData, name, texts_[name]);
+    }
+    if (saver) {
+      for (const char* name : {"InstallPath", "ProjectName"})
+        writer_.AddText(vpayload::kAppData, name, texts_[name]);
+      writer_.AddFlag("DoQuitCgr", Flag("DoQuitCgr"));
+      writer_.AddFlag("DoSmallPreview", Flag("DoSmallPreview"));
+    }
+    if (winamp) {
+      for (const char* name : {"StartupDirectory", "ProjectName"})
+        writer_.AddText(vpayload::kAppData, name, texts_[name]);
+      const uint8_t version = winampVersion_;
+      writer_.Add(vpayload::kAppData, "WinampVersion", std::vector<uint8_t>{version});
     }
     for (const std::string& name : payload_names::BaseFiles()) {
       if (name == payload_names::kStartProject) {
@@ -73,7 +96,18 @@ class Packer {
         return kPackFailed;
       }
     }
-    if (install && !AddFile(payload_names::Uninstaller(), Encoding::Zlib)) return kPackFailed;
+    if ((install || saver || winamp) && !AddFile(payload_names::Uninstaller(), Encoding::Zlib))
+      return kPackFailed;
+    if (saver && !AddFile(payload_names::SaverHost(), Encoding::Zlib)) return kPackFailed;
+    if (winamp && !AddFile(payload_names::VisPlugin(), Encoding::Zlib)) return kPackFailed;
+    for (const std::string& file : options_.addFiles) {
+      const size_t sep = file.find_last_of("/\\");
+      const std::string name = sep == std::string::npos ? file : file.substr(sep + 1);
+      std::vector<uint8_t> bytes;
+      if (name.empty() || !vplat::readFile(file.c_str(), bytes))
+        return Fail(file + ": cannot be read");
+      writer_.Add(vpayload::kAppData, name, std::move(bytes));
+    }
     if (!AddList(vpayload::kChannelInfo, "ChannelCount", "ChannelItemNameID", contents.channelFiles,
                  installDir_, Encoding::Container) ||
         !AddList(vpayload::kChannelInfo, "ChannelDLLCount", "ChannelDLLItemNameID",
@@ -109,7 +143,15 @@ class Packer {
 
   bool ReadSettings() {
     for (const auto& setting : options_.settings) {
-      if (kFlagSettings.count(setting.first) != 0) {
+      if (setting.first == "WinampVersion") {
+        const std::string& v = setting.second;
+        if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(v) > 255) {
+          Fail("WinampVersion is a number from 0 to 255, not " + v);
+          return false;
+        }
+        winampVersion_ = static_cast<uint8_t>(std::stoi(v));
+      } else if (kFlagSettings.count(setting.first) != 0) {
         if (setting.second != "0" && setting.second != "1") {
           Fail(setting.first + " is a flag: 0 or 1, not " + setting.second);
           return false;
@@ -130,8 +172,13 @@ class Packer {
     if (texts_.count("ProjectName") == 0) texts_["ProjectName"] = Stem(options_.project);
     if (texts_.count("ShortCutName") == 0)
       texts_["ShortCutName"] = std::string(1, vplat::pathSeparator()) + texts_["ProjectName"];
-    if (options_.type == "install" && texts_.count("InstallPath") == 0) {
+    if ((options_.type == "install" || options_.type == "screensaver") &&
+        texts_.count("InstallPath") == 0) {
       Fail("an install needs --set InstallPath=FOLDER");
+      return false;
+    }
+    if (options_.type == "winamp" && texts_.count("StartupDirectory") == 0) {
+      Fail("a plug-in install needs --set StartupDirectory=FOLDER");
       return false;
     }
     return true;
@@ -180,6 +227,7 @@ class Packer {
   vplat::Progress progress_;
   std::map<std::string, bool> flags_;
   std::map<std::string, std::string> texts_;
+  uint8_t winampVersion_ = kDefaultWinampVersion;
 };
 
 int List(const PackOptions& options, std::FILE* out, std::FILE* err) {

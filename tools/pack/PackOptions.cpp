@@ -3,8 +3,8 @@
 #include <cstring>
 
 const char* PackUsage() {
-  return "Usage: lumenar-pack [--install-dir DIR] --type run|install [--set NAME=VALUE]...\n"
-         "                    -o OUTPUT PROJECT.lmr\n"
+  return "Usage: lumenar-pack [--install-dir DIR] --type run|install|screensaver|winamp\n"
+         "                    [--set NAME=VALUE]... [--add-file FILE]... -o OUTPUT PROJECT.lmr\n"
          "       lumenar-pack --list LAUNCHER\n"
          "       lumenar-pack --extract LAUNCHER DIR\n"
          "\n"
@@ -14,9 +14,16 @@ const char* PackUsage() {
          "settings of the project type.\n"
          "  --install-dir DIR  the installation that supplies the engine, the plug-ins and the\n"
          "                     programs (default: the packer's own folder)\n"
-         "  --type run|install run the project from a temporary folder, or install it\n"
+         "  --type TYPE        run: run the project from a temporary folder; install: install\n"
+         "                     it with Start-menu shortcuts; screensaver: install it as a\n"
+         "                     screensaver (carries LmrSvr); winamp: install it as a player's\n"
+         "                     visualisation plug-in (carries WinAmp)\n"
          "  --set NAME=VALUE   a setting of the archive: ProjectName, InstallPath,\n"
-         "                     ShortCutName (texts), CheckDx8, RunAfterInstall (0 or 1)\n"
+         "                     ShortCutName, StartupDirectory (texts), CheckDx8,\n"
+         "                     RunAfterInstall, DoQuitCgr, DoSmallPreview (0 or 1),\n"
+         "                     WinampVersion (0 to 255)\n"
+         "  --add-file FILE    carries the file under its name (a screensaver runs a\n"
+         "                     vcredist_x86.exe so carried once installed)\n"
          "  -o OUTPUT          the launcher to write\n"
          "  --list LAUNCHER    prints the directory of a launcher's archive\n"
          "  --extract LAUNCHER DIR  writes every item of the archive into DIR, unpacked\n"
@@ -41,8 +48,9 @@ bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& 
       if (!value(i, "--install-dir", options.installDir)) return false;
     } else if (arg == "--type") {
       if (!value(i, "--type", options.type)) return false;
-      if (options.type != "run" && options.type != "install") {
-        error = "--type is run or install, not " + options.type;
+      if (options.type != "run" && options.type != "install" && options.type != "screensaver" &&
+          options.type != "winamp") {
+        error = "--type is run, install, screensaver or winamp, not " + options.type;
         return false;
       }
     } else if (arg == "--set") {
@@ -54,6 +62,10 @@ bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& 
         return false;
       }
       options.settings.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
+    } else if (arg == "--add-file") {
+      std::string file;
+      if (!value(i, "--add-file", file)) return false;
+      options.addFiles.push_back(file);
     } else if (arg == "-o") {
       if (!value(i, "-o", options.output)) return false;
     } else if (arg == "--list") {

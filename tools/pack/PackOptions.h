@@ -9,8 +9,9 @@ struct PackOptions {
   enum class Action { Pack, List, Extract, Help };
   Action action = Action::Pack;
   std::string installDir;  // empty: the packer's own folder
-  std::string type;        // "run" or "install"
+  std::string type;        // "run", "install", "screensaver" or "winamp"
   std::vector<std::pair<std::string, std::string>> settings;
+  std::vector<std::string> addFiles;  // --add-file: carried under their file names
   std::string output;
   std::string project;
   std::string launcher;  // --list, --extract

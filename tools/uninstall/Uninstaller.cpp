@@ -51,6 +51,23 @@ bool Uninstaller::MayDeleteFile(const std::string& path) const {
          (Below(ComparablePath(installFolder_), p) || Below(ComparablePath(programsFolder_), p));
 }
 
+bool Uninstaller::IsPlacedHost(const std::string& path, const UninstallInfo& info) const {
+  if (!info.screensaverOrPlugin || info.projectName.empty()) return false;
+  const std::string p = ComparablePath(path);
+  const size_t slash = p.find_last_of('/');
+  if (p.empty() || slash == std::string::npos || slash == 0) return false;
+  const std::string folder = p.substr(0, slash);
+  const std::string name = p.substr(slash + 1);
+  const std::string project = ComparablePath(info.projectName);
+  std::string system;
+  if (vplat::systemFolder(system) && folder == ComparablePath(system) &&
+      (name == project || name == project + ".scr"))
+    return true;
+  const size_t parent = folder.find_last_of('/');
+  return parent != std::string::npos && folder.substr(parent + 1) == ComparablePath("Plugins") &&
+         name == ComparablePath("vis_" + info.projectName + "." + vplat::moduleExtension());
+}
+
 bool Uninstaller::MayRemoveFolder(const std::string& path) const {
   const std::string p = ComparablePath(path);
   const std::string install = ComparablePath(installFolder_);
@@ -80,7 +97,7 @@ int Uninstaller::Run() {
   bool complete = true;
   const std::string self = ComparablePath(programPath_);
   for (const std::string& file : info.files) {
-    if (!MayDeleteFile(file)) {
+    if (!MayDeleteFile(file) && !IsPlacedHost(file, info)) {
       refused_.push_back(file);
       continue;
     }

@@ -26,6 +26,9 @@ class Uninstaller {
 
  private:
   bool MayDeleteFile(const std::string& path) const;
+  // The host a screensaver or plug-in install placed outside its folder: the screensaver under
+  // the project's name in the system folder, or "vis_" + name among a player's plug-ins.
+  bool IsPlacedHost(const std::string& path, const UninstallInfo& info) const;
   bool MayRemoveFolder(const std::string& path) const;
 
   std::string programPath_;

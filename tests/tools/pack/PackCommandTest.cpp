@@ -45,10 +45,11 @@ TEST(PackOptionsTest, ReadsEveryOptionAndRefusesIncompleteCommandLines) {
   EXPECT_EQ(options.project, "p.lmr");
 
   const std::vector<std::vector<const char*>> bad = {
-      {"-o", "out", "p.lmr"},                           // no type
-      {"--type", "screensaver", "-o", "out", "p.lmr"},  // not yet
-      {"--type", "run", "p.lmr"},                       // no output
-      {"--type", "run", "-o", "out"},                   // no project
+      {"-o", "out", "p.lmr"},  // no type
+      {"--type", "kiosk", "-o", "out", "p.lmr"},
+      {"--type", "run", "--add-file"},
+      {"--type", "run", "p.lmr"},      // no output
+      {"--type", "run", "-o", "out"},  // no project
       {"--type", "run", "--set", "=1", "-o", "o", "p"},
       {"--type", "run", "-o", "o", "p", "q"},
       {"--type"},
@@ -57,6 +58,14 @@ TEST(PackOptionsTest, ReadsEveryOptionAndRefusesIncompleteCommandLines) {
   for (const auto& args : bad) {
     PackOptions o;
     EXPECT_FALSE(Parse(args, o, error)) << args[0];
+  }
+  for (const char* type : {"run", "install", "screensaver", "winamp"}) {
+    PackOptions o;
+    error.clear();
+    EXPECT_TRUE(
+        Parse({"--type", type, "--add-file", "a/vcredist_x86.exe", "-o", "o", "p"}, o, error))
+        << type;
+    EXPECT_EQ(o.addFiles, std::vector<std::string>{"a/vcredist_x86.exe"});
   }
   PackOptions list;
   ASSERT_TRUE(Parse({"--list", "L"}, list, error));
@@ -68,15 +77,20 @@ TEST(PackCommandTest, SettingsAreCheckedBeforeAnythingIsWritten) {
   const std::string bare = std::string("LumenarExe") + vplat::programExtension();
   scratch.Write(bare, Bytes(10, 'x'));
   const struct {
+    const char* type;
     std::pair<std::string, std::string> setting;
     const char* error;
-  } cases[] = {{{"CheckDx8", "yes"}, "CheckDx8 is a flag"},
-               {{"Colour", "red"}, "unknown setting Colour"},
-               {{"ProjectName", std::string(300, 'n')}, "longer than 258"}};
+  } cases[] = {{"run", {"CheckDx8", "yes"}, "CheckDx8 is a flag"},
+               {"run", {"Colour", "red"}, "unknown setting Colour"},
+               {"run", {"ProjectName", std::string(300, 'n')}, "longer than 258"},
+               {"winamp", {"WinampVersion", "256"}, "WinampVersion is a number from 0 to 255"},
+               {"winamp", {"WinampVersion", "-1"}, "WinampVersion is a number from 0 to 255"},
+               {"winamp", {"ProjectName", "Demo"}, "needs --set StartupDirectory"},
+               {"screensaver", {"DoQuitCgr", "1"}, "needs --set InstallPath"}};
   for (const auto& c : cases) {
     PackOptions options;
     options.installDir = scratch.str();
-    options.type = "run";
+    options.type = c.type;
     options.output = scratch / "out";
     options.project = scratch / "p.lmr";
     options.settings = {c.setting};

@@ -157,6 +157,47 @@ TEST_F(UninstallerTest, AnsweringNoOrADamagedListRemovesNothing) {
   EXPECT_TRUE(fs::exists(program_));
 }
 
+// A screensaver or plug-in install also placed its host outside: exactly that file goes, under
+// the project's name in the system folder or among a player's plug-ins; nothing else there.
+TEST_F(UninstallerTest, MarkedInstallRemovesTheHostItPlacedOutside) {
+  const char sep = vplat::pathSeparator();
+  const bool linux = sep == '/';
+  const std::string system = (scratch_.path() / "system").string();
+  EnvOverride systemDir("VEXILON_SYSTEM_DIR", system.c_str());
+  fs::create_directories(system);
+  fs::create_directories(scratch_.path() / "Player" / "Plugins");
+  const std::string plugins = (scratch_.path() / "Player" / "Plugins").string() + sep;
+  const std::string ext = vplat::moduleExtension();
+  const std::string saver = system + sep + "Demo", plugin = plugins + "vis_Demo." + ext;
+  const std::vector<std::string> others = {system + sep + "Other", plugins + "vis_Other." + ext,
+                                           plugins + "Demo." + ext};
+  for (const std::string& file : others) WriteText(file, "keep");
+  WriteText(saver, "saver");
+  WriteText(plugin, "plugin");
+  std::vector<std::string> listed = others;
+  listed.push_back(plugin);
+  if (linux) listed.push_back(saver);
+  Bytes unmarked = Info(listed, {}, "Demo");
+  WriteInfo(unmarked);
+  EXPECT_EQ(Uninstaller(program_).Run(), kUninstallFailed);
+  EXPECT_TRUE(fs::exists(plugin));
+  EXPECT_TRUE(fs::exists(saver));
+
+  WriteText(program_, "program");
+  EnvOverride yesAgain("VEXILON_ANSWERS", "yes");
+  Bytes marked = unmarked;
+  Tag(marked, "UNSK");
+  WriteInfo(marked);
+  Uninstaller uninstaller(program_);
+  EXPECT_EQ(uninstaller.Run(), kUninstallFailed);
+  EXPECT_EQ(uninstaller.Refused(), others);
+  for (const std::string& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(plugin));
+  if (linux) {
+    EXPECT_FALSE(fs::exists(saver));
+  }
+}
+
 TEST(ComparablePathTest, OneFormForEveryWayOfWritingAPath) {
   const char* const same[] = {"/a/b/c", "/a//b/c/", "\\a\\b\\c", "/a\\b//c"};
   for (const char* p : same) EXPECT_EQ(ComparablePath(p), ComparablePath("/a/b/c")) << p;
