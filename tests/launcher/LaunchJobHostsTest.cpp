@@ -199,8 +199,11 @@ TEST_F(LaunchJobHostsTest, RuntimeInstallerRunsOnlyWhenCarriedAndIsDeletedAfter)
               vplat::pathSeparator() + "PlatformChild" + vplat::programExtension());
   ASSERT_FALSE(program.empty());
   LaunchJob& job = Job({Value("vcredist_x86.exe", program)});
+  // A target folder with a blank, as "Program Files" has: the path is quoted when started.
+  fs::create_directories(scratch_ / "with blank");
+  job.SetWorkingFolder(scratch_ / "with blank");
   EXPECT_TRUE(job.RunRuntimeInstaller());
-  EXPECT_FALSE(fs::exists(scratch_ / "work/vcredist_x86.exe"));
+  EXPECT_FALSE(fs::exists(scratch_ / "with blank/vcredist_x86.exe"));
   ASSERT_EQ(job.WrittenFiles().size(), 1u);
   EXPECT_EQ(fs::path(job.WrittenFiles()[0]).filename(), "vcredist_x86.exe");
 }
