@@ -2,10 +2,9 @@
 // then every entry read whole and into a small buffer and its stored bytes decoded the ways the
 // launcher and lumenar-pack decode them (zlib item, compression container), and every name
 // checked as the launcher checks it before it writes a file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,9 +27,13 @@ const std::string& InputPath() {
   static const std::string path = [] {
     static SilentUser user;
     vplat::setUserSink(&user);
-    return (std::filesystem::temp_directory_path() /
-            ("vexilon-fuzz-archive-" + std::to_string(::getpid()) + ".bin"))
-        .string();
+    // A name of its own, so that targets running side by side never share the file.
+    unsigned char id[16];
+    vplat::newGuid(id);
+    char name[48];
+    std::snprintf(name, sizeof(name), "vexilon-fuzz-archive-%02x%02x%02x%02x%02x%02x.bin", id[0],
+                  id[1], id[2], id[3], id[4], id[5]);
+    return (std::filesystem::temp_directory_path() / name).string();
   }();
   return path;
 }
